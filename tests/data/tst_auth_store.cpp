@@ -1,0 +1,96 @@
+#include "storage.h"
+
+#include <QCoroTask>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Runs against the real secret store: scripts/test starts a private D-Bus
+// session with an unlocked keyring. Without one, the unavailable case applies.
+class TestAuthStore : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    Storage *m_storage = nullptr;
+    bool m_keyring = false;
+
+    QString prefsPath() const { return m_dir.filePath(QStringLiteral("prefs.ini")); }
+
+    // True when any file we own holds the text.
+    bool anyFileContains(const QByteArray &needle)
+    {
+        m_storage->preferences().sync();
+        QDirIterator it(m_dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly) && f.readAll().contains(needle))
+                return true;
+        }
+        return false;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // scripts/test sets TOLLO_KEYRING=1 once the keyring is unlocked, so a broken one fails here.
+        m_keyring = qgetenv("TOLLO_KEYRING") == "1" && qgetenv("TOLLO_EXPECT_NO_KEYRING") != "1";
+        StorageOptions options;
+        options.directory = m_dir.filePath(QStringLiteral("data"));
+        options.settingsFile = prefsPath();
+        options.secretService = QStringLiteral("TolloTest-%1").arg(QCoreApplication::applicationPid());
+        m_storage = &Storage::open(options);
+    }
+
+    void saveLoadAndClear()
+    {
+        if (!m_keyring)
+            QSKIP("no unlocked keyring; run through scripts/test");
+        const QString token = QStringLiteral("tok-ABCDEFGHIJKLMNOPQRSTUVWXYZ-0123456789");
+        AuthStore auth(*m_storage);
+        QCoro::waitFor(auth.save(QStringLiteral("  \t") + token + QStringLiteral(" \n")));
+        QCOMPARE(auth.token(), std::optional(token));
+        QVERIFY(m_storage->preferences().contains(QStringLiteral("eskra_token_minted_at")));
+
+        // A fresh store reads it back from the keyring, not from memory.
+        AuthStore again(*m_storage);
+        QCoro::waitFor(again.load());
+        QCOMPARE(again.token(), std::optional(token));
+
+        // The token lives only in the secret store.
+        QVERIFY(!anyFileContains(token.toUtf8()));
+
+        // Fifteen characters are ignored, the stored token stays.
+        QCoro::waitFor(again.save(QStringLiteral("  123456789012345  ")));
+        QCOMPARE(again.token(), std::optional(token));
+        // Exactly sixteen after trimming are taken.
+        QCoro::waitFor(again.save(QStringLiteral("  1234567890123456  ")));
+        QCOMPARE(again.token(), std::optional(QStringLiteral("1234567890123456")));
+
+        QCoro::waitFor(again.clear());
+        QVERIFY(!again.token());
+        QVERIFY(!m_storage->preferences().contains(QStringLiteral("eskra_token_minted_at")));
+        AuthStore third(*m_storage);
+        QCoro::waitFor(third.load());
+        QVERIFY(!third.token());
+    }
+
+    void unavailableSecretStoreReadsAsSignedOut()
+    {
+        if (m_keyring)
+            QSKIP("a keyring is running; the unavailable case runs as tst_auth_store_no_keyring");
+        AuthStore auth(*m_storage);
+        QCoro::waitFor(auth.load());
+        QVERIFY(!auth.token());
+        // Writing and clearing fail silently; the token is never put anywhere else.
+        const QString token = QStringLiteral("tok-no-keyring-0123456789");
+        QCoro::waitFor(auth.save(token));
+        QVERIFY(!anyFileContains(token.toUtf8()));
+        QCoro::waitFor(auth.clear());
+        QVERIFY(!auth.token());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAuthStore)
+#include "tst_auth_store.moc"
