@@ -47,6 +47,8 @@ void TestLanguageSwitch::shownViewFollowsTheLanguageAtOnce()
     view.rootObject()->setProperty("count", 2);
     QCOMPARE(textOf(view, "count"), QStringLiteral("2 zadania"));
     QCOMPARE(QLocale().language(), QLocale::Polish);
+    // The toolkit's own texts (dialog buttons) follow too.
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Anuluj"));
 
     // Strings objects made after the switch speak the new language.
     const L &strings = lookupL(switcher.language());
@@ -62,6 +64,7 @@ void TestLanguageSwitch::shownViewFollowsTheLanguageAtOnce()
     QCOMPARE(textOf(view, "count"), QStringLiteral("2 assignments"));
     QCOMPARE(QCoreApplication::translate("Fmt", "Tomorrow"), QStringLiteral("Tomorrow"));
     QCOMPARE(QLocale().language(), QLocale::English);
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 
     // Choosing the language already shown does nothing.
     switcher.setLanguage(QStringLiteral("en_GB"));

@@ -135,6 +135,8 @@ void TestStrings::lookupByLocale_data()
     QTest::newRow("pl") << "pl" << true;
     QTest::newRow("pl_PL") << "pl_PL" << true;
     QTest::newRow("pl-PL") << "pl-PL" << true;
+    QTest::newRow("pl_PL.UTF-8") << "pl_PL.UTF-8" << true;
+    QTest::newRow("three-letter code") << "pol" << true;
 }
 
 void TestStrings::lookupByLocale()
