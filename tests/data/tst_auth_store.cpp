@@ -1,6 +1,6 @@
 #include "storage.h"
 
-#include <QCoroTask>
+#include "await_sync.h"
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
@@ -49,30 +49,30 @@ private Q_SLOTS:
             QSKIP("no unlocked keyring; run through scripts/test");
         const QString token = QStringLiteral("tok-ABCDEFGHIJKLMNOPQRSTUVWXYZ-0123456789");
         AuthStore auth(*m_storage);
-        QCoro::waitFor(auth.save(QStringLiteral("  \t") + token + QStringLiteral(" \n")));
+        awaitSync(auth.save(QStringLiteral("  \t") + token + QStringLiteral(" \n")));
         QCOMPARE(auth.token(), std::optional(token));
         QVERIFY(m_storage->preferences().contains(QStringLiteral("eskra_token_minted_at")));
 
         // A fresh store reads it back from the keyring, not from memory.
         AuthStore again(*m_storage);
-        QCoro::waitFor(again.load());
+        awaitSync(again.load());
         QCOMPARE(again.token(), std::optional(token));
 
         // The token lives only in the secret store.
         QVERIFY(!anyFileContains(token.toUtf8()));
 
         // Fifteen characters are ignored, the stored token stays.
-        QCoro::waitFor(again.save(QStringLiteral("  123456789012345  ")));
+        awaitSync(again.save(QStringLiteral("  123456789012345  ")));
         QCOMPARE(again.token(), std::optional(token));
         // Exactly sixteen after trimming are taken.
-        QCoro::waitFor(again.save(QStringLiteral("  1234567890123456  ")));
+        awaitSync(again.save(QStringLiteral("  1234567890123456  ")));
         QCOMPARE(again.token(), std::optional(QStringLiteral("1234567890123456")));
 
-        QCoro::waitFor(again.clear());
+        awaitSync(again.clear());
         QVERIFY(!again.token());
         QVERIFY(!m_storage->preferences().contains(QStringLiteral("eskra_token_minted_at")));
         AuthStore third(*m_storage);
-        QCoro::waitFor(third.load());
+        awaitSync(third.load());
         QVERIFY(!third.token());
     }
 
@@ -81,13 +81,13 @@ private Q_SLOTS:
         if (m_keyring)
             QSKIP("a keyring is running; the unavailable case runs as tst_auth_store_no_keyring");
         AuthStore auth(*m_storage);
-        QCoro::waitFor(auth.load());
+        awaitSync(auth.load());
         QVERIFY(!auth.token());
         // Writing and clearing fail silently; the token is never put anywhere else.
         const QString token = QStringLiteral("tok-no-keyring-0123456789");
-        QCoro::waitFor(auth.save(token));
+        awaitSync(auth.save(token));
         QVERIFY(!anyFileContains(token.toUtf8()));
-        QCoro::waitFor(auth.clear());
+        awaitSync(auth.clear());
         QVERIFY(!auth.token());
     }
 };
