@@ -1,3 +1,5 @@
+#include "language_switcher.h"
+#include "settings_store.h"
 #include "storage.h"
 
 #include <QCoroTask>
@@ -10,7 +12,7 @@ Q_IMPORT_QML_PLUGIN(TolloPlugin)
 
 namespace {
 
-// The startup order: storage, the token, then the window.
+// Storage, settings and the token are ready before the first window is built.
 QCoro::Task<void> start(QQmlApplicationEngine &engine, AuthStore &auth)
 {
     co_await auth.load();
@@ -30,8 +32,15 @@ int main(int argc, char *argv[])
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
     Storage &storage = Storage::open();
+    SettingsStore settings(storage);
     AuthStore auth(storage);
+
     QQmlApplicationEngine engine;
+    LanguageSwitcher language(&engine);
+    const auto followLanguage = [&] { language.setLanguage(settings.resolvedLanguage()); };
+    followLanguage();
+    QObject::connect(&settings, &SettingsStore::changed, &language, followLanguage);
+
     auto startup = start(engine, auth);
     return app.exec();
 }
