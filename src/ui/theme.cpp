@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QQmlComponent>
@@ -411,8 +412,7 @@ QFont TextStyle::font() const
         f.setFamilies({family});
     f.setPixelSize(qMax(1, qRound(size)));
     f.setWeight(QFont::Weight(weight));
-    if (letterSpacing != 0)
-        f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
     return f;
 }
 
@@ -616,13 +616,15 @@ void ThemeType::setData(const TypeScale &scale, const TextStyle &sectionHeader, 
     Q_EMIT changed();
 }
 
-QFont ThemeType::font(const QString &role, int weight, qreal size) const
+QFont ThemeType::font(const QString &role, int weight, qreal size, qreal letterSpacing) const
 {
     TextStyle s = m_scale.role(role);
     if (weight > 0)
         s.weight = weight;
     if (size > 0)
         s.size = size;
+    if (!qIsNaN(letterSpacing))
+        s.letterSpacing = letterSpacing;
     return s.font();
 }
 
@@ -649,6 +651,16 @@ CurrentTheme *CurrentTheme::of(QQmlEngine *engine)
         id = qmlTypeId("Tollo", 1, 0, "Theme");
     }
     return id < 0 ? nullptr : engine->singletonInstance<CurrentTheme *>(id);
+}
+
+QString CurrentTheme::iconFont()
+{
+    static const QString family = [] {
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/Tollo/fonts/MaterialIcons-Regular.ttf"));
+        const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+        return families.isEmpty() ? QStringLiteral("Material Icons") : families.first();
+    }();
+    return family;
 }
 
 void CurrentTheme::setSettings(SettingsStore *settings)

@@ -240,8 +240,8 @@ public:
 
     QFont sectionHeader() const { return m_sectionHeader.font(); }
     QFont appBarTitle() const { return m_appBarTitle.font(); }
-    // A role of the type scale, with an optional weight (CSS numbers) and pixel size.
-    Q_INVOKABLE QFont font(const QString &role, int weight = -1, qreal size = -1) const;
+    // A role of the type scale, with an optional weight (CSS numbers), pixel size and letter spacing.
+    Q_INVOKABLE QFont font(const QString &role, int weight = -1, qreal size = -1, qreal letterSpacing = qQNaN()) const;
 
 Q_SIGNALS:
     void changed();
@@ -280,6 +280,7 @@ class CurrentTheme : public QObject
     Q_PROPERTY(QColor inputFill READ inputFill NOTIFY changed)
     Q_PROPERTY(QColor sheetBackground READ sheetBackground NOTIFY changed)
     Q_PROPERTY(QColor dialogBackground READ dialogBackground NOTIFY changed)
+    Q_PROPERTY(QString iconFont READ iconFont CONSTANT)
 
 public:
     explicit CurrentTheme(QObject *parent = nullptr);
@@ -316,6 +317,8 @@ public:
     QColor inputFill() const { return m_data.inputFill; }
     QColor sheetBackground() const { return m_data.sheetBackground; }
     QColor dialogBackground() const { return m_data.dialogBackground; }
+    // The bundled icon font; icons are named by their ligature ("check_circle").
+    static QString iconFont();
 
 Q_SIGNALS:
     void changed();

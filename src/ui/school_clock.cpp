@@ -1,0 +1,8 @@
+#include "school_clock.h"
+
+#include "school_time.h"
+
+QDateTime SchoolClock::now() const
+{
+    return SchoolTime::now();
+}

@@ -1,0 +1,350 @@
+#include "school_time.h"
+#include "settings_store.h"
+#include "storage.h"
+#include "theme.h"
+
+#include <QAccessible>
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(TolloPlugin)
+
+namespace {
+
+QDateTime clockNow;
+
+bool hasDisplay()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+} // namespace
+
+class TestComponents : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<SettingsStore> m_settings;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+
+    // Searches the visual tree, which is what a student sees.
+    static QQuickItem *find(QQuickItem *from, const QString &name)
+    {
+        for (QQuickItem *c : from->childItems()) {
+            if (c->objectName() == name)
+                return c;
+            if (QQuickItem *deeper = find(c, name))
+                return deeper;
+        }
+        return nullptr;
+    }
+
+    QQuickItem *item(const char *name) const
+    {
+        QQuickItem *found = find(m_window->contentItem(), QLatin1String(name));
+        if (!found)
+            qWarning("no item %s", name);
+        return found;
+    }
+
+    QQuickItem *child(QQuickItem *parent, const char *name) const
+    {
+        QQuickItem *found = find(parent, QLatin1String(name));
+        if (!found)
+            qWarning("no child %s", name);
+        return found;
+    }
+
+    // Views draw in 8-bit colour; compare what they draw.
+    static QRgb rgba(QQuickItem *item, const char *property)
+    {
+        return item ? item->property(property).value<QColor>().rgba() : 0x12345678;
+    }
+
+    void applyStyle(TolloStyle style, bool dark)
+    {
+        m_settings->setStyle(style);
+        m_settings->setAppearance(dark ? AppAppearance::dark : AppAppearance::light);
+        QCoreApplication::processEvents();
+    }
+
+    void screenshot(const QString &name)
+    {
+        if (!hasDisplay())
+            return;
+        QDir().mkpath(QStringLiteral(TOLLO_SCREENSHOTS));
+        // Let the colour animation and the canvases settle before the picture.
+        QTest::qWait(300);
+        const QImage image = m_window->grabWindow();
+        QVERIFY(!image.isNull());
+        QVERIFY(image.save(QStringLiteral(TOLLO_SCREENSHOTS "/%1.png").arg(name)));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        clockNow = SchoolTime::utc(2025, 3, 12, 9, 20, 0);
+        SchoolTime::setClock([] { return clockNow; });
+
+        StorageOptions options;
+        options.settingsFile = m_dir.filePath(QStringLiteral("prefs.ini"));
+        options.noDirectory = true;
+        m_settings = std::make_unique<SettingsStore>(Storage::open(options));
+
+        m_engine = std::make_unique<QQmlEngine>();
+        m_engine->addImportPath(QStringLiteral("qrc:/"));
+        CurrentTheme *theme = CurrentTheme::of(m_engine.get());
+        QVERIFY(theme);
+        theme->setSettings(m_settings.get());
+
+        QQmlComponent component(m_engine.get(), QUrl::fromLocalFile(QStringLiteral(TOLLO_UI_TEST_DIR "/ComponentGallery.qml")));
+        QObject *root = component.create();
+        QVERIFY2(root, qPrintable(component.errorString()));
+        m_window.reset(qobject_cast<QQuickWindow *>(root));
+        QVERIFY(m_window);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanupTestCase()
+    {
+        m_window.reset();
+        m_engine.reset();
+        SchoolTime::setClock({});
+    }
+
+    void everyStyleInBothModes_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<bool>("dark");
+        for (TolloStyle style : allTolloStyles) {
+            for (bool dark : {false, true})
+                QTest::addRow("%s %s", qPrintable(tolloStyleName(style)), dark ? "dark" : "light") << int(style) << dark;
+        }
+    }
+
+    void everyStyleInBothModes()
+    {
+        QFETCH(int, style);
+        QFETCH(bool, dark);
+        const auto st = TolloStyle(style);
+        applyStyle(st, dark);
+        const TolloColors colors(dark, QColor::fromRgba(m_settings->accentColor()), st);
+        const bool flat = st == TolloStyle::editorial || st == TolloStyle::focus;
+
+        QCOMPARE(m_window->color(), colors.background());
+
+        QQuickItem *card = item("plainCard");
+        QVERIFY(card);
+        QQuickItem *surface = child(card, "cardSurface");
+        // The fill follows the theme through a short animation.
+        QTRY_COMPARE(rgba(surface, "color"), flat ? QColor(Qt::transparent).rgba() : colors.card().rgba());
+        QCOMPARE(card->property("radius").toReal(), flat ? 0.0 : qreal(tolloStyleCardRadius(st)));
+        QCOMPARE(card->property("sidePadding").toReal(), flat ? 0.0 : 16.0);
+        QCOMPARE(child(card, "cardHairline")->isVisible(), flat);
+        QCOMPARE(child(card, "cardAccentBar")->isVisible(), st == TolloStyle::timeline);
+        QCOMPARE(child(card, "cardHighlight")->isVisible(), st == TolloStyle::original);
+        QCOMPARE(child(card, "cardShadow")->isVisible(), st == TolloStyle::original || st == TolloStyle::native);
+        // Only classic dark cards carry the thin outline.
+        QCOMPARE(surface->property("border").value<QObject *>()->property("width").toReal(),
+                 st == TolloStyle::original && dark ? 1.0 : 0.0);
+        if (st == TolloStyle::timeline) {
+            QQuickItem *bar = child(card, "cardAccentBar");
+            QCOMPARE(bar->width(), 3.0);
+            QCOMPARE(bar->y(), 10.0);
+            QCOMPARE(bar->height(), card->height() - 20);
+        }
+
+        QQuickItem *title = item("sectionTitle");
+        QCOMPARE(title->property("text").toString(), st == TolloStyle::timeline ? QStringLiteral("TODAY") : QStringLiteral("Today"));
+        QQuickItem *section = item("section");
+        QCOMPARE(child(section, "sectionHeader")->property("text").toString(),
+                 st == TolloStyle::timeline ? QStringLiteral("SCHOOL") : QStringLiteral("School"));
+        QCOMPARE(rgba(child(section, "sectionHeader"), "color"), colors.secondaryText().rgba());
+
+        const QFont header = child(section, "sectionHeader")->property("font").value<QFont>();
+        QCOMPARE(header.weight(), st == TolloStyle::editorial ? 400 : 600);
+        if (st == TolloStyle::editorial)
+            QCOMPARE(header.families().value(0), QStringLiteral("Georgia"));
+
+        QQuickItem *tag = item("testTag");
+        QColor tagFill = colors.exam();
+        tagFill.setAlphaF(0.18f);
+        QCOMPARE(rgba(tag, "color"), tagFill.rgba());
+        QCOMPARE(rgba(tag->childItems().value(0), "color"), colors.tagInk(colors.exam()).rgba());
+
+        QQuickItem *tappable = item("tappableCard");
+        const QColor tint = colors.subject(QStringLiteral("Physics"));
+        QTRY_VERIFY(!flat || rgba(child(tappable, "cardSurface"), "color") == 0);
+        const QColor tinted = child(tappable, "cardSurface")->property("color").value<QColor>();
+        if (flat) {
+            QCOMPARE(tinted.alpha(), 0);
+        } else {
+            // The tint shows through faintly over the card.
+            const double a = dark ? 0.1 : 0.045;
+            QVERIFY(qAbs(tinted.redF() - (tint.redF() * a + colors.card().redF() * (1 - a))) < 0.01);
+            QVERIFY(qAbs(tinted.blueF() - (tint.blueF() * a + colors.card().blueF() * (1 - a))) < 0.01);
+        }
+
+        screenshot(QStringLiteral("components_%1_%2").arg(tolloStyleName(st), dark ? QStringLiteral("dark") : QStringLiteral("light")));
+    }
+
+    void rowPadding_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<double>("vertical");
+        QTest::addColumn<double>("left");
+        QTest::addColumn<double>("space");
+        QTest::newRow("original") << int(TolloStyle::original) << 12.0 << 16.0 << 22.0;
+        QTest::newRow("editorial") << int(TolloStyle::editorial) << 16.0 << 0.0 << 30.0;
+        QTest::newRow("timeline") << int(TolloStyle::timeline) << 12.0 << 22.0 << 22.0;
+        QTest::newRow("focus") << int(TolloStyle::focus) << 8.0 << 0.0 << 16.0;
+    }
+
+    void rowPadding()
+    {
+        QFETCH(int, style);
+        QFETCH(double, vertical);
+        QFETCH(double, left);
+        QFETCH(double, space);
+        applyStyle(TolloStyle(style), false);
+        QQuickItem *pad = item("pad12");
+        QCOMPARE(pad->property("padTop").toReal(), vertical);
+        QCOMPARE(pad->property("padLeft").toReal(), left);
+        QQuickItem *text = pad->childItems().value(0)->childItems().value(0);
+        QVERIFY(text);
+        QTRY_COMPARE(pad->height(), text->height() + 2 * vertical);
+        QTRY_COMPARE(pad->mapFromItem(text, QPointF(0, 0)), QPointF(left, vertical));
+
+        // The section ends with the style's space, after the footer.
+        QQuickItem *section = item("section");
+        QQuickItem *footer = child(section, "sectionFooter");
+        QTRY_COMPARE(section->height() - (footer->y() + footer->height()), space);
+    }
+
+    void sectionWithoutRows()
+    {
+        applyStyle(TolloStyle::original, false);
+        QQuickItem *empty = item("emptySection");
+        QVERIFY(!child(empty, "sectionCard")->isVisible());
+        QVERIFY(child(empty, "sectionHeader")->isVisible());
+        QVERIFY(child(empty, "sectionFooter")->isVisible());
+        QVERIFY(child(item("section"), "sectionCard")->isVisible());
+    }
+
+    void ownCornerRadiusOnlyInClassic()
+    {
+        applyStyle(TolloStyle::original, true);
+        QQuickItem *card = item("roundedCard");
+        QCOMPARE(card->property("radius").toReal(), 12.0);
+        QCOMPARE(child(card, "cardSurface")->property("radius").toReal(), 12.0);
+        QCOMPARE(child(card, "cardHighlight")->property("r").toReal(), 12.0);
+        applyStyle(TolloStyle::native, true);
+        QCOMPARE(card->property("radius").toReal(), 26.0);
+        applyStyle(TolloStyle::timeline, true);
+        QCOMPARE(card->property("radius").toReal(), 12.0);
+        applyStyle(TolloStyle::focus, true);
+        QCOMPARE(card->property("radius").toReal(), 0.0);
+    }
+
+    void flatTappableCardStillActs()
+    {
+        applyStyle(TolloStyle::focus, false);
+        QQuickItem *card = item("tappableCard");
+        QTRY_COMPARE(rgba(child(card, "cardSurface"), "color"), QRgb(0));
+        QCOMPARE(card->property("sidePadding").toReal(), 0.0);
+        QVERIFY(child(card, "cardHairline")->isVisible());
+
+        const int before = m_window->property("taps").toInt();
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint());
+        QTRY_COMPARE(m_window->property("taps").toInt(), before + 1);
+
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(card);
+        QVERIFY(iface);
+        QCOMPARE(iface->role(), QAccessible::Button);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Show timetable details"));
+        QVERIFY(iface->actionInterface());
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(m_window->property("taps").toInt(), before + 2);
+
+        // Keyboard users reach it with Tab and press it with Space.
+        card->forceActiveFocus();
+        QTest::keyClick(m_window.get(), Qt::Key_Space);
+        QCOMPARE(m_window->property("taps").toInt(), before + 3);
+    }
+
+    void accessibleNames()
+    {
+        QAccessibleInterface *title = QAccessible::queryAccessibleInterface(item("sectionTitle"));
+        QCOMPARE(title->role(), QAccessible::Heading);
+        QCOMPARE(title->text(QAccessible::Name), QStringLiteral("Today"));
+        QAccessibleInterface *tag = QAccessible::queryAccessibleInterface(item("testTag"));
+        QCOMPARE(tag->text(QAccessible::Name), QStringLiteral("Test"));
+        QAccessibleInterface *emptyTitle = QAccessible::queryAccessibleInterface(child(item("emptyState"), "emptyStateTitle"));
+        QCOMPARE(emptyTitle->role(), QAccessible::StaticText);
+        QCOMPARE(emptyTitle->text(QAccessible::Name), QStringLiteral("No lessons today"));
+    }
+
+    void emptyStates()
+    {
+        applyStyle(TolloStyle::original, false);
+        QQuickItem *full = item("emptyState");
+        QQuickItem *compact = item("compactEmptyState");
+        QVERIFY(child(full, "emptyStateMessage")->isVisible());
+        QVERIFY(!child(compact, "emptyStateMessage")->isVisible());
+        // 48 above and below, 28 when compact; the compact one has a smaller icon and title.
+        QVERIFY(full->height() - compact->height() > 40);
+        const QColor secondary = TolloColors(false, QColor::fromRgba(m_settings->accentColor()), TolloStyle::original).secondaryText();
+        QCOMPARE(rgba(child(full, "emptyStateTitle"), "color"), secondary.rgba());
+    }
+
+    void tickerRebuildsEverySecondWhileShown()
+    {
+        QQuickItem *text = item("tickerText");
+        QQuickItem *ticker = item("ticker");
+        clockNow = SchoolTime::utc(2025, 3, 12, 9, 20, 5);
+        QTRY_COMPARE_WITH_TIMEOUT(text->property("text").toString(), QStringLiteral("Seconds: 5"), 2500);
+        clockNow = clockNow.addSecs(1);
+        QTRY_COMPARE_WITH_TIMEOUT(text->property("text").toString(), QStringLiteral("Seconds: 6"), 2500);
+
+        // Hidden, it stops rebuilding.
+        ticker->setVisible(false);
+        clockNow = clockNow.addSecs(1);
+        QTest::qWait(1500);
+        QCOMPARE(text->property("text").toString(), QStringLiteral("Seconds: 6"));
+        ticker->setVisible(true);
+        QTRY_COMPARE_WITH_TIMEOUT(text->property("text").toString(), QStringLiteral("Seconds: 7"), 2500);
+
+        // Removed, its timer goes with it.
+        QPointer<QQuickItem> gone(ticker);
+        delete ticker;
+        clockNow = clockNow.addSecs(1);
+        QTest::qWait(1200);
+        QVERIFY(!gone);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    // Under a display (Xvfb in scripts/test) the real window is drawn with OpenGL for screenshots.
+    if (qEnvironmentVariableIsSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    TestComponents test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_components.moc"
