@@ -1,6 +1,7 @@
 #include "language_switcher.h"
 #include "settings_store.h"
 #include "storage.h"
+#include "theme.h"
 
 #include <QCoroTask>
 #include <QGuiApplication>
@@ -36,6 +37,9 @@ int main(int argc, char *argv[])
     AuthStore auth(storage);
 
     QQmlApplicationEngine engine;
+    // The app's QML module lives in the resources under :/Tollo.
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    CurrentTheme::of(&engine)->setSettings(&settings);
     LanguageSwitcher language(&engine);
     const auto followLanguage = [&] { language.setLanguage(settings.resolvedLanguage()); };
     followLanguage();

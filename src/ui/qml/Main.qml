@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Material
+import Tollo
 
-ApplicationWindow {
+TolloWindow {
     id: window
     title: "Tollo"
     width: 1024
