@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pl_PL">
 <context>
+    <name>DeadlineRow</name>
+    <message>
+        <source>Archived</source>
+        <translation>Zarchiwizowane</translation>
+    </message>
+    <message>
+        <source>Submitted</source>
+        <translation>Oddane</translation>
+    </message>
+    <message>
+        <source>Awaiting submission</source>
+        <translation>Czeka na oddanie</translation>
+    </message>
+    <message>
+        <source>Submitted %1</source>
+        <translation>Oddano %1</translation>
+    </message>
+    <message>
+        <source>extended</source>
+        <translation>przedłużony termin</translation>
+    </message>
+</context>
+<context>
     <name>Fmt</name>
     <message>
         <source>Today</source>
@@ -165,6 +188,59 @@
     <message>
         <source>Test: %1</source>
         <translation>Sprawdzian: %1</translation>
+    </message>
+</context>
+<context>
+    <name>LoadIssueCard</name>
+    <message>
+        <source>Try again</source>
+        <translation>Spróbuj ponownie</translation>
+    </message>
+</context>
+<context>
+    <name>StatusBanner</name>
+    <message>
+        <source>Offline · showing saved info</source>
+        <translation>Offline · pokazuję zapisane dane</translation>
+    </message>
+    <message>
+        <source>Signed out. Sign in again to refresh.</source>
+        <translation>Wylogowano Cię. Zaloguj się ponownie, aby odświeżyć.</translation>
+    </message>
+    <message>
+        <source>Your school&apos;s system isn&apos;t answering</source>
+        <translation>System szkoły nie odpowiada</translation>
+    </message>
+    <message>
+        <source>Not allowed for your account</source>
+        <translation>Niedostępne dla Twojego konta</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t refresh</source>
+        <translation>Nie udało się odświeżyć</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Ukryj</translation>
+    </message>
+    <message>
+        <source>Dismiss message</source>
+        <translation>Zamknij komunikat</translation>
+    </message>
+</context>
+<context>
+    <name>StatusLine</name>
+    <message>
+        <source>Refreshing…</source>
+        <translation>Odświeżanie…</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t refresh. Pull down to try again.</source>
+        <translation>Nie udało się odświeżyć. Pociągnij w dół, aby spróbować ponownie.</translation>
+    </message>
+    <message>
+        <source>Updated %1. Pull down to refresh.</source>
+        <translation>Zaktualizowano: %1. Pociągnij w dół, aby odświeżyć.</translation>
     </message>
 </context>
 </TS>

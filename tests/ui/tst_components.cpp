@@ -1,6 +1,7 @@
 #include "school_time.h"
 #include "settings_store.h"
 #include "storage.h"
+#include "language_switcher.h"
 #include "theme.h"
 
 #include <QAccessible>
@@ -31,10 +32,12 @@ bool hasDisplay()
 
 } // namespace
 
-class TestComponents : public QObject
+// A real window over one gallery file, with the theme following a real settings store.
+class ViewTest : public QObject
 {
     Q_OBJECT
 
+protected:
     QTemporaryDir m_dir;
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<QQmlEngine> m_engine;
@@ -93,8 +96,7 @@ class TestComponents : public QObject
         QVERIFY(image.save(QStringLiteral(TOLLO_SCREENSHOTS "/%1.png").arg(name)));
     }
 
-private Q_SLOTS:
-    void initTestCase()
+    bool open(const char *file)
     {
         clockNow = SchoolTime::utc(2025, 3, 12, 9, 20, 0);
         SchoolTime::setClock([] { return clockNow; });
@@ -107,23 +109,35 @@ private Q_SLOTS:
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/"));
         CurrentTheme *theme = CurrentTheme::of(m_engine.get());
-        QVERIFY(theme);
+        if (!theme)
+            return false;
         theme->setSettings(m_settings.get());
 
-        QQmlComponent component(m_engine.get(), QUrl::fromLocalFile(QStringLiteral(TOLLO_UI_TEST_DIR "/ComponentGallery.qml")));
+        QQmlComponent component(m_engine.get(), QUrl::fromLocalFile(QStringLiteral(TOLLO_UI_TEST_DIR "/") + QLatin1String(file)));
         QObject *root = component.create();
-        QVERIFY2(root, qPrintable(component.errorString()));
+        if (!root) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return false;
+        }
         m_window.reset(qobject_cast<QQuickWindow *>(root));
-        QVERIFY(m_window);
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        return m_window && QTest::qWaitForWindowExposed(m_window.get());
     }
 
-    void cleanupTestCase()
+    void close()
     {
         m_window.reset();
         m_engine.reset();
         SchoolTime::setClock({});
     }
+};
+
+class TestComponents : public ViewTest
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(open("ComponentGallery.qml")); }
+    void cleanupTestCase() { close(); }
 
     void everyStyleInBothModes_data()
     {
@@ -336,6 +350,166 @@ private Q_SLOTS:
     }
 };
 
+class TestStatusParts : public ViewTest
+{
+    Q_OBJECT
+
+    QObject *part(const char *name) const { return m_window->property(name).value<QObject *>(); }
+    QString text(const char *itemName) const { return item(itemName)->property("text").toString(); }
+    TolloColors colors() const { return TolloColors(false, QColor::fromRgba(m_settings->accentColor()), TolloStyle::original); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(open("StatusGallery.qml"));
+        m_settings->setAppearance(AppAppearance::light);
+        m_settings->setStyle(TolloStyle::original);
+    }
+    void cleanupTestCase() { close(); }
+
+    void banner_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<bool>("quiet");
+        QTest::newRow("offline") << "offline" << QStringLiteral("Offline · showing saved info") << "wifi_off" << true;
+        QTest::newRow("unauthorized") << "unauthorized" << "Signed out. Sign in again to refresh." << "error_outline" << false;
+        QTest::newRow("notAuthenticated") << "notAuthenticated" << "Signed out. Sign in again to refresh." << "error_outline" << false;
+        QTest::newRow("portalUnavailable") << "portalUnavailable" << "Your school's system isn't answering" << "warning" << false;
+        QTest::newRow("forbidden") << "forbidden" << "Not allowed for your account" << "lock" << false;
+        QTest::newRow("badResponse") << "badResponse" << "Couldn't refresh" << "error_outline" << false;
+        QTest::newRow("any other") << "timeout" << "The school system could not be reached." << "error_outline" << false;
+    }
+
+    void banner()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, icon);
+        QFETCH(bool, quiet);
+        part("banner")->setProperty("kind", kind);
+        QTEST(text("bannerText"), "text");
+        QCOMPARE(item("bannerIcon")->property("name").toString(), icon);
+        const TolloColors c = colors();
+        QCOMPARE(rgba(item("bannerIcon"), "color"), (quiet ? c.secondaryText() : c.exam()).rgba());
+        QCOMPARE(rgba(item("bannerText"), "color"), (quiet ? c.secondaryText() : c.plainText()).rgba());
+        QCOMPARE(rgba(item("banner"), "color"), c.quietFill().rgba());
+
+        // The banner reads out the state's own text; Hide is announced as dismissing it.
+        QAccessibleInterface *banner = QAccessible::queryAccessibleInterface(item("banner"));
+        QCOMPARE(banner->text(QAccessible::Name), QStringLiteral("The school system could not be reached."));
+        QAccessibleInterface *hide = QAccessible::queryAccessibleInterface(item("bannerHide"));
+        QCOMPARE(hide->text(QAccessible::Name), QStringLiteral("Dismiss message"));
+        const int before = m_window->property("hides").toInt();
+        hide->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(m_window->property("hides").toInt(), before + 1);
+    }
+
+    void loadIssueCard()
+    {
+        QObject *card = part("issueCard");
+        QCOMPARE(text("issueMessage"), QStringLiteral("No connection to the school system."));
+        card->setProperty("message", QStringLiteral("Pull down to try again later."));
+        QCOMPARE(text("issueMessage"), QStringLiteral("Pull down to try again later."));
+        QCOMPARE(item("issueIcon")->property("name").toString(), QStringLiteral("error_outline"));
+        card->setProperty("offline", true);
+        QCOMPARE(item("issueIcon")->property("name").toString(), QStringLiteral("wifi_off"));
+        QCOMPARE(rgba(item("issueIcon"), "color"), colors().exam().rgba());
+
+        QQuickItem *retry = item("issueRetry");
+        QCOMPARE(retry->property("text").toString(), QStringLiteral("Try again"));
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, retry->mapToScene(QPointF(retry->width() / 2, retry->height() / 2)).toPoint());
+        QTRY_COMPARE(m_window->property("retries").toInt(), 1);
+    }
+
+    void deadlineRows()
+    {
+        const TolloColors c = colors();
+        // Open and on time: course and deadline on one line, no course line of its own.
+        QVERIFY(!item("deadlineCourse")->isVisible());
+        QCOMPARE(text("deadlineLine"), QStringLiteral("Polish · Today, 23:59"));
+        QCOMPARE(rgba(item("deadlineLine"), "color"), c.secondaryText().rgba());
+        QCOMPARE(item("newDot")->opacity(), 0.0);
+        QVERIFY(item("deadlineTestTag")->isVisible());
+        QCOMPARE(rgba(item("deadlineTestTag"), "color") & 0xFFFFFF, c.exam().rgba() & 0xFFFFFF);
+
+        // Submitted: green word, the grade, when it was handed in; new work shows its dot.
+        QQuickItem *submitted = item("rowSubmitted");
+        QCOMPARE(child(submitted, "deadlineCourse")->property("text").toString(), QStringLiteral("Physics"));
+        QVERIFY(child(submitted, "deadlineCourse")->isVisible());
+        QVERIFY(child(submitted, "deadlineSubmitted")->isVisible());
+        QCOMPARE(rgba(child(submitted, "deadlineSubmitted"), "color"), c.good().rgba());
+        QCOMPARE(child(submitted, "deadlineGrade")->property("text").toString(), QStringLiteral("8"));
+        QCOMPARE(child(submitted, "deadlineSubmittedWhen")->property("text").toString(), QStringLiteral("Submitted Mon 10 Mar, 18:02"));
+        QCOMPARE(child(submitted, "newDot")->opacity(), 1.0);
+        QCOMPARE(rgba(child(submitted, "newDot"), "color"), c.good().rgba());
+
+        // Missed, where a missed deadline counts as late: red line with the course above.
+        QQuickItem *late = item("rowLate");
+        QVERIFY(child(late, "deadlineCourse")->isVisible());
+        QCOMPARE(child(late, "deadlineLine")->property("text").toString(), QStringLiteral("Yesterday, 08:00"));
+        QCOMPARE(rgba(child(late, "deadlineLine"), "color"), c.exam().rgba());
+        QVERIFY(child(late, "deadlineAwaiting")->isVisible());
+        QVERIFY(child(late, "deadlineExtended")->isVisible());
+        // ...and where it does not: the ordinary grey line.
+        late->setProperty("missedDeadlineIsLate", false);
+        QVERIFY(!child(late, "deadlineCourse")->isVisible());
+        QCOMPARE(child(late, "deadlineLine")->property("text").toString(), QStringLiteral("Mathematics · Yesterday, 08:00"));
+        QCOMPARE(rgba(child(late, "deadlineLine"), "color"), c.secondaryText().rgba());
+        QCOMPARE(rgba(child(late, "newDot"), "color"), c.secondaryText().rgba());
+
+        QAccessibleInterface *row = QAccessible::queryAccessibleInterface(item("row"));
+        QCOMPARE(row->role(), QAccessible::Button);
+        QCOMPARE(row->text(QAccessible::Name), QStringLiteral("Essay on the Romantic poets"));
+        row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(m_window->property("rowTaps").toInt(), 1);
+    }
+
+    void statusLine()
+    {
+        QObject *line = part("statusLine");
+        const QDateTime now = SchoolTime::now();
+        QCOMPARE(text("statusText"), QString());
+        QVERIFY(!item("statusText")->isVisible());
+
+        line->setProperty("updatedText", QStringLiteral("09:04"));
+        line->setProperty("updatedAt", now.addSecs(-15 * 60 - 59));
+        QCOMPARE(text("statusText"), QString());
+        line->setProperty("updatedAt", now.addSecs(-16 * 60));
+        QCOMPARE(text("statusText"), QStringLiteral("Updated 09:04. Pull down to refresh."));
+        QVERIFY(item("statusText")->isVisible());
+        QVERIFY(!item("statusIcon")->isVisible());
+
+        line->setProperty("failed", true);
+        QCOMPARE(text("statusText"), QStringLiteral("Couldn't refresh. Pull down to try again."));
+        QCOMPARE(rgba(item("statusIcon"), "color"), colors().exam().rgba());
+        line->setProperty("refreshing", true);
+        QCOMPARE(text("statusText"), QStringLiteral("Refreshing…"));
+        QCOMPARE(item("statusIcon")->property("name").toString(), QStringLiteral("refresh"));
+        line->setProperty("refreshing", false);
+        line->setProperty("failed", false);
+    }
+
+    void polishAtOnce()
+    {
+        part("banner")->setProperty("kind", QStringLiteral("offline"));
+        part("statusLine")->setProperty("refreshing", true);
+        LanguageSwitcher language(m_engine.get());
+        language.setLanguage(QStringLiteral("pl"));
+        QCOMPARE(text("bannerText"), QStringLiteral("Offline · pokazuję zapisane dane"));
+        QCOMPARE(item("bannerHide")->property("text").toString(), QStringLiteral("Ukryj"));
+        QCOMPARE(text("statusText"), QStringLiteral("Odświeżanie…"));
+        QCOMPARE(item("issueRetry")->property("text").toString(), QStringLiteral("Spróbuj ponownie"));
+        QCOMPARE(child(item("rowSubmitted"), "deadlineSubmitted")->property("text").toString(), QStringLiteral("Oddane"));
+        screenshot(QStringLiteral("status_parts_pl_light"));
+        m_settings->setAppearance(AppAppearance::dark);
+        screenshot(QStringLiteral("status_parts_pl_dark"));
+        language.setLanguage(QStringLiteral("en"));
+        QCOMPARE(text("bannerText"), QStringLiteral("Offline · showing saved info"));
+        screenshot(QStringLiteral("status_parts_en_dark"));
+    }
+};
+
 int main(int argc, char *argv[])
 {
     // Under a display (Xvfb in scripts/test) the real window is drawn with OpenGL for screenshots.
@@ -343,8 +517,16 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    TestComponents test;
-    return QTest::qExec(&test, argc, argv);
+    int failures = 0;
+    {
+        TestComponents test;
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    {
+        TestStatusParts test;
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    return failures;
 }
 
 #include "tst_components.moc"

@@ -10,4 +10,6 @@ ApplicationWindow {
     Material.background: Theme.background
     Material.foreground: Theme.onSurface
     color: Theme.background
+    // Button labels as written, not in capitals.
+    font.capitalization: Font.MixedCase
 }
