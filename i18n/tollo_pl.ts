@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pl_PL">
 <context>
+    <name>AccentTheme</name>
+    <message>
+        <source>Ocean</source>
+        <translation>Ocean</translation>
+    </message>
+    <message>
+        <source>Violet</source>
+        <translation>Fioletowy</translation>
+    </message>
+    <message>
+        <source>Forest</source>
+        <translation>Leśny</translation>
+    </message>
+    <message>
+        <source>Crimson</source>
+        <translation>Karmazynowy</translation>
+    </message>
+    <message>
+        <source>Sunset</source>
+        <translation>Zachód słońca</translation>
+    </message>
+    <message>
+        <source>Graphite</source>
+        <translation>Grafitowy</translation>
+    </message>
+    <message>
+        <source>Gold</source>
+        <translation>Złoty</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Własny</translation>
+    </message>
+</context>
+<context>
     <name>DeadlineRow</name>
     <message>
         <source>Archived</source>
@@ -241,6 +276,29 @@
     <message>
         <source>Updated %1. Pull down to refresh.</source>
         <translation>Zaktualizowano: %1. Pociągnij w dół, aby odświeżyć.</translation>
+    </message>
+</context>
+<context>
+    <name>TolloStyle</name>
+    <message>
+        <source>Plain</source>
+        <translation>Prosty</translation>
+    </message>
+    <message>
+        <source>Magazine</source>
+        <translation>Magazyn</translation>
+    </message>
+    <message>
+        <source>Timeline</source>
+        <translation>Oś dnia</translation>
+    </message>
+    <message>
+        <source>Focus</source>
+        <translation>Skupienie</translation>
+    </message>
+    <message>
+        <source>Classic</source>
+        <translation>Klasyczny</translation>
     </message>
 </context>
 </TS>

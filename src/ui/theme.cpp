@@ -216,6 +216,37 @@ int subjectPaletteIndex(const QString &name)
     return index;
 }
 
+QString tolloStyleTitle(TolloStyle style, const L &l)
+{
+    switch (style) {
+    case TolloStyle::native: return l.translate("TolloStyle", "Plain");
+    case TolloStyle::editorial: return l.translate("TolloStyle", "Magazine");
+    case TolloStyle::timeline: return l.translate("TolloStyle", "Timeline");
+    case TolloStyle::focus: return l.translate("TolloStyle", "Focus");
+    case TolloStyle::original: break;
+    }
+    return l.translate("TolloStyle", "Classic");
+}
+
+QString accentThemeTitle(AccentTheme accent, const L &l)
+{
+    switch (accent) {
+    case AccentTheme::ocean: return l.translate("AccentTheme", "Ocean");
+    case AccentTheme::violet: return l.translate("AccentTheme", "Violet");
+    case AccentTheme::forest: return l.translate("AccentTheme", "Forest");
+    case AccentTheme::crimson: return l.translate("AccentTheme", "Crimson");
+    case AccentTheme::sunset: return l.translate("AccentTheme", "Sunset");
+    case AccentTheme::graphite: return l.translate("AccentTheme", "Graphite");
+    case AccentTheme::gold: break;
+    }
+    return l.translate("AccentTheme", "Gold");
+}
+
+QString customAccentTitle(const L &l)
+{
+    return l.translate("AccentTheme", "Custom");
+}
+
 QColor tolloStyleBackground(TolloStyle style, bool dark)
 {
     const Surfaces &s = surfaces(style);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "l10n/strings.h"
 #include "models.h"
 #include "settings_store.h"
 
@@ -30,6 +31,11 @@ qsizetype memoSize();
 const std::array<QColor, 10> &subjectPalette();
 // Where a subject name falls in the palette; -1 for an empty or blank name.
 int subjectPaletteIndex(const QString &name);
+
+// What the settings call a style or an accent, in the language of `l`.
+QString tolloStyleTitle(TolloStyle style, const L &l);
+QString accentThemeTitle(AccentTheme accent, const L &l);
+QString customAccentTitle(const L &l);
 
 // The surfaces and shapes of a style.
 QColor tolloStyleBackground(TolloStyle style, bool dark);

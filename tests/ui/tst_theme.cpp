@@ -454,6 +454,36 @@ private Q_SLOTS:
         QCOMPARE(theme.tollo()->style(), QStringLiteral("original"));
     }
 
+    void titles_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("styles");
+        QTest::addColumn<QStringList>("accents");
+        QTest::newRow("en") << "en" << QStringList{"Classic", "Plain", "Magazine", "Timeline", "Focus"}
+                            << QStringList{"Gold", "Ocean", "Violet", "Forest", "Crimson", "Sunset", "Graphite", "Custom"};
+        QTest::newRow("pl") << "pl"
+                            << QStringList{"Klasyczny", "Prosty", "Magazyn", QStringLiteral("Oś dnia"), "Skupienie"}
+                            << QStringList{QStringLiteral("Złoty"), "Ocean", "Fioletowy", QStringLiteral("Leśny"), "Karmazynowy",
+                                           QStringLiteral("Zachód słońca"), "Grafitowy", QStringLiteral("Własny")};
+    }
+
+    void titles()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, styles);
+        QFETCH(QStringList, accents);
+        const L &l = lookupL(language);
+        QStringList gotStyles;
+        for (TolloStyle st : allTolloStyles)
+            gotStyles << tolloStyleTitle(st, l);
+        QCOMPARE(gotStyles, styles);
+        QStringList gotAccents;
+        for (AccentTheme a : allAccentThemes)
+            gotAccents << accentThemeTitle(a, l);
+        gotAccents << customAccentTitle(l);
+        QCOMPARE(gotAccents, accents);
+    }
+
     void rowPadding_data()
     {
         QTest::addColumn<int>("style");
