@@ -55,7 +55,7 @@ TolloWindow {
                     objectName: "row"
                     title: "Essay on the Romantic poets"
                     course: "Polish"
-                    state: "upcoming"
+                    homeworkState: "upcoming"
                     deadlineLine: "Today, 23:59"
                     isTest: true
                     typeLabel: "Test"
@@ -65,7 +65,7 @@ TolloWindow {
                     objectName: "rowSubmitted"
                     title: "Lab report: pendulum"
                     course: "Physics"
-                    state: "submitted"
+                    homeworkState: "submitted"
                     grade: "8"
                     submittedWhen: "Mon 10 Mar, 18:02"
                     isNew: true
@@ -74,7 +74,7 @@ TolloWindow {
                     objectName: "rowLate"
                     title: "Worksheet 7"
                     course: "Mathematics"
-                    state: "overdue"
+                    homeworkState: "overdue"
                     deadlineLine: "Yesterday, 08:00"
                     awaitingHandIn: true
                     extended: true

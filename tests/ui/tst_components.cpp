@@ -461,6 +461,9 @@ private Q_SLOTS:
         QAccessibleInterface *row = QAccessible::queryAccessibleInterface(item("row"));
         QCOMPARE(row->role(), QAccessible::Button);
         QCOMPARE(row->text(QAccessible::Name), QStringLiteral("Essay on the Romantic poets"));
+        QCOMPARE(row->text(QAccessible::Description), QStringLiteral("Polish · Today, 23:59, Test"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(submitted)->text(QAccessible::Description),
+                 QStringLiteral("Physics, Submitted, 8, Submitted Mon 10 Mar, 18:02"));
         row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(m_window->property("rowTaps").toInt(), 1);
     }

@@ -9,7 +9,7 @@ Item {
     // The short course name, or the raw one when that is empty.
     property string course
     // "upcoming", "overdue", "submitted" or "archived", at the current time.
-    property string state: "upcoming"
+    property string homeworkState: "upcoming"
     property bool missedDeadlineIsLate: true
     property bool isNew: false
     property string deadlineLine
@@ -23,13 +23,38 @@ Item {
 
     signal tapped()
 
-    readonly property bool late: state === "overdue" && missedDeadlineIsLate
-    readonly property bool open: state === "upcoming" || state === "overdue"
-    readonly property bool showCourse: state === "archived" || state === "submitted" || late
+    readonly property bool late: homeworkState === "overdue" && missedDeadlineIsLate
+    readonly property bool open: homeworkState === "upcoming" || homeworkState === "overdue"
+    readonly property bool showCourse: homeworkState === "archived" || homeworkState === "submitted" || late
 
     readonly property real padTop: Theme.tollo.rowPadVertical(12)
     readonly property real padLeft: Theme.tollo.rowPadLeft()
     readonly property real padRight: Theme.tollo.rowPadRight()
+
+    // What the lines under the title say, for screen readers.
+    readonly property string spokenStatus: {
+        const parts = []
+        if (showCourse)
+            parts.push(course)
+        if (homeworkState === "archived")
+            parts.push(archivedText.text)
+        if (homeworkState === "submitted") {
+            parts.push(submittedText.text)
+            if (grade.length > 0)
+                parts.push(grade)
+        }
+        if (open)
+            parts.push(late || course.length === 0 || showCourse ? deadlineLine : course + " · " + deadlineLine)
+        if (open && awaitingHandIn)
+            parts.push(awaitingText.text)
+        if (isTest)
+            parts.push(typeLabel)
+        if (submittedWhenText.visible)
+            parts.push(submittedWhenText.text)
+        if (extendedText.visible)
+            parts.push(extendedText.text)
+        return parts.join(", ")
+    }
 
     width: parent ? parent.width : implicitWidth
     implicitHeight: content.implicitHeight + 2 * padTop
@@ -37,7 +62,7 @@ Item {
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: row.title
-    Accessible.description: row.showCourse ? row.course : row.deadlineLine
+    Accessible.description: row.spokenStatus
     Accessible.onPressAction: row.tapped()
     Keys.onSpacePressed: row.tapped()
     Keys.onReturnPressed: row.tapped()
@@ -59,7 +84,7 @@ Item {
         x: row.padLeft
         y: row.padTop + (titleText.implicitHeight - height) / 2
         diameter: 8
-        color: Theme.tollo.homeworkColor(row.state, row.missedDeadlineIsLate)
+        color: Theme.tollo.homeworkColor(row.homeworkState, row.missedDeadlineIsLate)
         // Keeps its place when the assignment is not new.
         opacity: row.isNew ? 1 : 0
     }
@@ -95,10 +120,11 @@ Item {
 
         // Archived.
         Row {
-            visible: row.state === "archived"
+            visible: row.homeworkState === "archived"
             spacing: 6
             Icon { name: "inventory_2"; size: 14; color: Theme.tollo.secondaryText; anchors.verticalCenter: parent.verticalCenter }
             Text {
+                id: archivedText
                 objectName: "deadlineArchived"
                 text: qsTr("Archived")
                 font: Theme.type.font("bodyMedium")
@@ -109,10 +135,11 @@ Item {
 
         // Submitted, with the grade when there is one.
         Row {
-            visible: row.state === "submitted"
+            visible: row.homeworkState === "submitted"
             spacing: 6
             Icon { name: "check_circle_outline"; size: 14; color: Theme.tollo.good; anchors.verticalCenter: parent.verticalCenter }
             Text {
+                id: submittedText
                 objectName: "deadlineSubmitted"
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("Submitted")
@@ -157,6 +184,7 @@ Item {
             spacing: 6
             Icon { name: "check_circle"; size: 14; color: Theme.tollo.good; anchors.verticalCenter: parent.verticalCenter }
             Text {
+                id: awaitingText
                 objectName: "deadlineAwaiting"
                 text: qsTr("Awaiting submission")
                 font: Theme.type.font("bodyMedium")
@@ -169,12 +197,13 @@ Item {
             objectName: "deadlineTestTag"
             visible: row.isTest
             text: row.typeLabel
-            tagColor: row.state === "archived" ? Theme.tollo.secondaryText : Theme.tollo.exam
+            tagColor: row.homeworkState === "archived" ? Theme.tollo.secondaryText : Theme.tollo.exam
         }
 
         Text {
+            id: submittedWhenText
             objectName: "deadlineSubmittedWhen"
-            visible: row.state === "submitted" && row.submittedWhen.length > 0
+            visible: row.homeworkState === "submitted" && row.submittedWhen.length > 0
             width: parent.width
             text: qsTr("Submitted %1").arg(row.submittedWhen)
             wrapMode: Text.Wrap
@@ -184,6 +213,7 @@ Item {
         }
 
         Text {
+            id: extendedText
             objectName: "deadlineExtended"
             visible: row.open && row.extended
             text: qsTr("extended")
