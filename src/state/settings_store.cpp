@@ -1,5 +1,6 @@
 #include "settings_store.h"
 
+#include "l10n/strings.h"
 #include "storage.h"
 
 #include <QHash>
@@ -104,20 +105,6 @@ TolloStyle tolloStyleRestored(const QString &name)
     return fromName(name, allTolloStyles, tolloStyleName).value_or(TolloStyle::original);
 }
 
-QString canonicalLanguageCode(const QString &code)
-{
-    // Retired ISO 639 codes and their current ones, as the common locale data lists them.
-    static const QHash<QString, QString> retired{
-        {QStringLiteral("iw"), QStringLiteral("he")}, {QStringLiteral("in"), QStringLiteral("id")},
-        {QStringLiteral("ji"), QStringLiteral("yi")}, {QStringLiteral("jw"), QStringLiteral("jv")},
-        {QStringLiteral("mo"), QStringLiteral("ro")}, {QStringLiteral("tl"), QStringLiteral("fil")},
-        {QStringLiteral("no"), QStringLiteral("nb")}, {QStringLiteral("sh"), QStringLiteral("sr")},
-        {QStringLiteral("aam"), QStringLiteral("aas")}, {QStringLiteral("drh"), QStringLiteral("mn")},
-    };
-    const QString lower = code.trimmed().toLower();
-    return retired.value(lower, lower);
-}
-
 SettingsStore::SettingsStore(Storage &storage, QObject *parent)
     : QObject(parent)
     , m_storage(storage)
@@ -198,13 +185,8 @@ void SettingsStore::setStyle(TolloStyle value)
 
 QLocale SettingsStore::resolvedLocale(const QLocale &system) const
 {
-    switch (m_language) {
-    case LanguageChoice::pl: return QLocale(QLocale::Polish);
-    case LanguageChoice::en: return QLocale(QLocale::English);
-    case LanguageChoice::system: break;
-    }
-    const QString code = canonicalLanguageCode(system.name().section(QLatin1Char('_'), 0, 0));
-    return code == QLatin1String("pl") ? QLocale(QLocale::Polish) : QLocale(QLocale::English);
+    return resolveLanguage(languageChoiceName(m_language), system) == QLatin1String("pl") ? QLocale(QLocale::Polish)
+                                                                                         : QLocale(QLocale::English);
 }
 
 QString SettingsStore::resolvedLanguage() const

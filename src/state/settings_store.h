@@ -107,6 +107,3 @@ private:
     LanguageChoice m_language = LanguageChoice::system;
     TolloStyle m_style = TolloStyle::original;
 };
-
-// The language code a system locale stands for, with retired codes ("iw", "in", ...) replaced.
-QString canonicalLanguageCode(const QString &code);

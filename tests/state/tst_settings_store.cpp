@@ -227,23 +227,6 @@ private Q_SLOTS:
         const QLocale resolved = s.resolvedLocale(QLocale(system));
         QCOMPARE(QLocale::languageToCode(resolved.language()), language);
     }
-
-    void canonicalCodes_data()
-    {
-        QTest::addColumn<QString>("code");
-        QTest::addColumn<QString>("canonical");
-        QTest::newRow("iw") << "iw" << "he";
-        QTest::newRow("in") << "in" << "id";
-        QTest::newRow("ji") << "ji" << "yi";
-        QTest::newRow("upper pl") << "PL" << "pl";
-        QTest::newRow("current") << "de" << "de";
-    }
-
-    void canonicalCodes()
-    {
-        QFETCH(QString, code);
-        QTEST(canonicalLanguageCode(code), "canonical");
-    }
 };
 
 QTEST_GUILESS_MAIN(TestSettingsStore)
