@@ -1,0 +1,73 @@
+#pragma once
+
+#include "id_set.h"
+
+#include "models.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+struct HomeworkSections {
+    QList<Homework> starred;
+    QList<Homework> overdue;
+    QList<Homework> upcoming;
+    QList<Homework> pastDeadline;
+};
+
+enum class HomeworkBucketKind { thisWeek, nextWeek, later, noDeadline };
+
+struct HomeworkBucket {
+    HomeworkBucketKind kind = HomeworkBucketKind::thisWeek;
+    QString title;
+    QList<Homework> items;
+};
+
+// What the homework rules read: the assignments, the student's own marks and
+// the moment they are asked at. Every answer is computed afresh; the state of
+// each assignment is taken at `now`.
+struct HomeworkView {
+    const QList<Homework> &homework;
+    const IdSet &dismissed;
+    const IdSet &starred;
+    bool showOverdue = true;
+    // False in the sample school, where a passed deadline always means late work.
+    bool hasEskraPortal = true;
+    QDateTime now;
+
+    HomeworkState stateOf(const Homework &h) const { return h.stateAt(now); }
+    bool requiresSubmission(const Homework &h) const;
+    bool isOpen(const Homework &h) const;
+
+    // Whether a passed deadline means the work is missing (known hand-ins exist).
+    bool missedDeadlineIsLate() const;
+    bool isFinishedAwaitingHandIn(const Homework &h) const;
+    bool isOnlyPastDeadline(const Homework &h) const;
+
+    QList<Homework> openHomework() const;
+    QList<Homework> dueHomework() const;
+    QList<Homework> missed() const;
+    QList<Homework> overdueHomework() const;
+    QList<Homework> finishedAwaitingHandIn() const;
+    QList<Homework> previousHomework() const;
+    QList<Homework> todayDeadlines() const;
+    QList<Homework> todayDeadlineRows() const;
+    HomeworkSections sections(const QString &query) const;
+};
+
+namespace HomeworkRules {
+
+// Earlier effective deadline first; assignments without one last.
+bool byDeadline(const Homework &a, const Homework &b);
+// Later effective deadline first; assignments without one still last.
+bool byDeadlineNewestFirst(const Homework &a, const Homework &b);
+
+// Case-insensitive match on title or course; an empty query keeps everything.
+QList<Homework> search(const QList<Homework> &list, const QString &query);
+
+QString bucketTitle(HomeworkBucketKind kind, bool polish);
+// Buckets by school week of the effective deadline, only the non-empty ones,
+// always in the order this week, next week, later, no deadline.
+QList<HomeworkBucket> upcomingBuckets(const QList<Homework> &list, const QDateTime &now, bool polish);
+
+} // namespace HomeworkRules
