@@ -123,6 +123,85 @@
     </message>
 </context>
 <context>
+    <name>HomeworkRules</name>
+    <message>
+        <source>Past deadline</source>
+        <translation>Po terminie</translation>
+    </message>
+    <message>
+        <source>Past deadline · %1</source>
+        <translation>Po terminie · %1</translation>
+    </message>
+    <message>
+        <source>Overdue · %1</source>
+        <translation>Zaległe · %1</translation>
+    </message>
+    <message>
+        <source>Due today %1</source>
+        <translation>Termin: dzisiaj %1</translation>
+    </message>
+    <message>
+        <source>Due tomorrow %1</source>
+        <translation>Termin: jutro %1</translation>
+    </message>
+    <message>
+        <source>Due %1</source>
+        <translation>Termin: %1</translation>
+    </message>
+    <message>
+        <source>Handed in · %1</source>
+        <translation>Oddano · %1</translation>
+    </message>
+    <message>
+        <source>Handed in</source>
+        <translation>Oddane</translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation>Zaległe</translation>
+    </message>
+    <message>
+        <source>Not handed in yet</source>
+        <translation>Jeszcze nie oddano</translation>
+    </message>
+    <message>
+        <source>Not handed in through ESKRA</source>
+        <translation>Nie oddano przez ESKRA</translation>
+    </message>
+    <message>
+        <source>Archived</source>
+        <translation>Zarchiwizowane</translation>
+    </message>
+    <message>
+        <source>This week</source>
+        <translation>W tym tygodniu</translation>
+    </message>
+    <message>
+        <source>Next week</source>
+        <translation>W przyszłym tygodniu</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Później</translation>
+    </message>
+    <message>
+        <source>No deadline</source>
+        <translation>Bez terminu</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>Sprawdzian</translation>
+    </message>
+    <message>
+        <source>Homework</source>
+        <translation>Praca domowa</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>Zadanie</translation>
+    </message>
+</context>
+<context>
     <name>L</name>
     <message numerus="yes">
         <source>%n minutes</source>

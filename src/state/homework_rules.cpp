@@ -131,6 +131,78 @@ HomeworkSections HomeworkView::sections(const QString &query) const
     return s;
 }
 
+namespace {
+// " · in 3 h" after a deadline, the relative part never broken across lines.
+QString withRelative(const QString &line, const std::optional<QString> &relative)
+{
+    if (!relative)
+        return line;
+    return line + QChar(0x00A0) + QStringLiteral("· ") + Fmt::unbroken(*relative);
+}
+} // namespace
+
+QString HomeworkView::deadlineText(const Homework &h, const Fmt &fmt) const
+{
+    const auto d = h.effectiveDeadline();
+    if (isOnlyPastDeadline(h)) {
+        const L &l = fmt.strings();
+        if (!d)
+            return l.translate("HomeworkRules", "Past deadline");
+        return l.translate("HomeworkRules", "Past deadline · %1").arg(fmt.deadline(d));
+    }
+    return fmt.deadline(d);
+}
+
+QString HomeworkView::deadlineLine(const Homework &h, const Fmt &fmt) const
+{
+    const auto d = h.effectiveDeadline();
+    const HomeworkState s = stateOf(h);
+    if (s == HomeworkState::overdue && missedDeadlineIsLate())
+        return fmt.strings().translate("HomeworkRules", "Overdue · %1").arg(fmt.deadline(d));
+    const QString text = deadlineText(h, fmt);
+    if (s != HomeworkState::upcoming || !d)
+        return text;
+    return withRelative(text, fmt.dueRelative(*d));
+}
+
+QString HomeworkView::dueLine(const Homework &h, const Fmt &fmt) const
+{
+    const auto d = h.effectiveDeadline();
+    const HomeworkState s = stateOf(h);
+    if (s == HomeworkState::overdue || s == HomeworkState::archived || !d)
+        return deadlineLine(h, fmt);
+    const L &l = fmt.strings();
+    const QString t = SchoolTime::hm(*d);
+    QString line;
+    if (SchoolTime::sameDay(*d, now))
+        line = l.translate("HomeworkRules", "Due today %1").arg(t);
+    else if (SchoolTime::sameDay(*d, SchoolTime::addDays(now, 1)))
+        line = l.translate("HomeworkRules", "Due tomorrow %1").arg(t);
+    else
+        line = l.translate("HomeworkRules", "Due %1").arg(fmt.dateTime(*d));
+    if (s != HomeworkState::upcoming)
+        return line;
+    return withRelative(line, fmt.dueRelative(*d));
+}
+
+QString HomeworkView::schoolStatus(const Homework &h, const Fmt &fmt) const
+{
+    const L &l = fmt.strings();
+    switch (stateOf(h)) {
+    case HomeworkState::submitted:
+        if (h.firstSubmit)
+            return l.translate("HomeworkRules", "Handed in · %1").arg(fmt.dateTime(*h.firstSubmit));
+        return l.translate("HomeworkRules", "Handed in");
+    case HomeworkState::overdue:
+        return missedDeadlineIsLate() ? l.translate("HomeworkRules", "Overdue") : l.translate("HomeworkRules", "Past deadline");
+    case HomeworkState::upcoming:
+        return missedDeadlineIsLate() ? l.translate("HomeworkRules", "Not handed in yet")
+                                      : l.translate("HomeworkRules", "Not handed in through ESKRA");
+    case HomeworkState::archived: break;
+    }
+    return l.translate("HomeworkRules", "Archived");
+}
+
 namespace HomeworkRules {
 
 bool byDeadline(const Homework &a, const Homework &b)
@@ -159,18 +231,29 @@ QList<Homework> search(const QList<Homework> &list, const QString &query)
     return filtered(list, [&](const Homework &h) { return h.title.toLower().contains(q) || h.course.toLower().contains(q); });
 }
 
-QString bucketTitle(HomeworkBucketKind kind, bool polish)
+QString bucketTitle(HomeworkBucketKind kind, const L &l)
 {
     switch (kind) {
-    case HomeworkBucketKind::thisWeek: return polish ? QStringLiteral("W tym tygodniu") : QStringLiteral("This week");
-    case HomeworkBucketKind::nextWeek: return polish ? QStringLiteral("W przyszłym tygodniu") : QStringLiteral("Next week");
-    case HomeworkBucketKind::later: return polish ? QStringLiteral("Później") : QStringLiteral("Later");
+    case HomeworkBucketKind::thisWeek: return l.translate("HomeworkRules", "This week");
+    case HomeworkBucketKind::nextWeek: return l.translate("HomeworkRules", "Next week");
+    case HomeworkBucketKind::later: return l.translate("HomeworkRules", "Later");
     case HomeworkBucketKind::noDeadline: break;
     }
-    return polish ? QStringLiteral("Bez terminu") : QStringLiteral("No deadline");
+    return l.translate("HomeworkRules", "No deadline");
 }
 
-QList<HomeworkBucket> upcomingBuckets(const QList<Homework> &list, const QDateTime &now, bool polish)
+QString typeLabel(const Homework &h, const L &l)
+{
+    switch (h.typeWord()) {
+    case HomeworkTypeWord::test: return l.translate("HomeworkRules", "Test");
+    case HomeworkTypeWord::homework: return l.translate("HomeworkRules", "Homework");
+    case HomeworkTypeWord::task: return l.translate("HomeworkRules", "Task");
+    case HomeworkTypeWord::school: break;
+    }
+    return h.typeCode;
+}
+
+QList<HomeworkBucket> upcomingBuckets(const QList<Homework> &list, const QDateTime &now, const L &l)
 {
     const QDateTime w1 = SchoolTime::addDays(SchoolTime::weekStart(now), 7);
     const QDateTime w2 = SchoolTime::addDays(w1, 7);
@@ -185,7 +268,7 @@ QList<HomeworkBucket> upcomingBuckets(const QList<Homework> &list, const QDateTi
     QList<HomeworkBucket> out;
     for (int i = 0; i < 4; ++i) {
         if (!items[i].isEmpty())
-            out.append(HomeworkBucket{order[i], bucketTitle(order[i], polish), items[i]});
+            out.append(HomeworkBucket{order[i], bucketTitle(order[i], l), items[i]});
     }
     return out;
 }

@@ -4,6 +4,8 @@
 
 #include "models.h"
 
+#include "l10n/fmt.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -53,6 +55,15 @@ struct HomeworkView {
     QList<Homework> todayDeadlines() const;
     QList<Homework> todayDeadlineRows() const;
     HomeworkSections sections(const QString &query) const;
+
+    // The one-line texts of an assignment.
+    QString deadlineText(const Homework &h, const Fmt &fmt) const;
+    // The deadline line of list rows.
+    QString deadlineLine(const Homework &h, const Fmt &fmt) const;
+    // The deadline line of the detail page.
+    QString dueLine(const Homework &h, const Fmt &fmt) const;
+    // What the school system records about the hand-in.
+    QString schoolStatus(const Homework &h, const Fmt &fmt) const;
 };
 
 namespace HomeworkRules {
@@ -65,9 +76,12 @@ bool byDeadlineNewestFirst(const Homework &a, const Homework &b);
 // Case-insensitive match on title or course; an empty query keeps everything.
 QList<Homework> search(const QList<Homework> &list, const QString &query);
 
-QString bucketTitle(HomeworkBucketKind kind, bool polish);
+QString bucketTitle(HomeworkBucketKind kind, const L &l);
 // Buckets by school week of the effective deadline, only the non-empty ones,
 // always in the order this week, next week, later, no deadline.
-QList<HomeworkBucket> upcomingBuckets(const QList<Homework> &list, const QDateTime &now, bool polish);
+QList<HomeworkBucket> upcomingBuckets(const QList<Homework> &list, const QDateTime &now, const L &l);
+
+// "Test", "Homework", "Task", or the school's own type text.
+QString typeLabel(const Homework &h, const L &l);
 
 } // namespace HomeworkRules

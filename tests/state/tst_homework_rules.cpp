@@ -2,6 +2,8 @@
 
 #include "school_time.h"
 
+#include "l10n/strings.h"
+
 #include <QTest>
 
 using namespace SchoolTime;
@@ -285,27 +287,130 @@ private Q_SLOTS:
         QFETCH(QDateTime, deadline);
         QFETCH(int, bucket);
         const auto d = deadline.isValid() ? std::optional<QDateTime>(deadline) : std::nullopt;
-        const auto out = HomeworkRules::upcomingBuckets({hw(QStringLiteral("a"), d)}, now, false);
+        const auto out = HomeworkRules::upcomingBuckets({hw(QStringLiteral("a"), d)}, now, lookupL(QStringLiteral("en")));
         QCOMPARE(out.size(), 1);
         QCOMPARE(int(out[0].kind), bucket);
     }
 
     void bucketOrderAndTitles()
     {
-        QVERIFY(HomeworkRules::upcomingBuckets({}, kNow, false).isEmpty());
+        const L &enL = lookupL(QStringLiteral("en"));
+        const L &plL = lookupL(QStringLiteral("pl"));
+        QVERIFY(HomeworkRules::upcomingBuckets({}, kNow, enL).isEmpty());
         const QList<Homework> list = {hw(QStringLiteral("n"), std::nullopt), hw(QStringLiteral("l"), addDays(kNow, 30)),
                                       hw(QStringLiteral("t1"), addDays(kNow, 1)), hw(QStringLiteral("t2"), kNow.addSecs(60))};
-        const auto en = HomeworkRules::upcomingBuckets(list, kNow, false);
+        const auto en = HomeworkRules::upcomingBuckets(list, kNow, enL);
         QCOMPARE(en.size(), 3);
         QCOMPARE(en[0].title, QStringLiteral("This week"));
         QCOMPARE(ids(en[0].items), QStringList({"t1", "t2"}));
         QCOMPARE(en[1].title, QStringLiteral("Later"));
         QCOMPARE(en[2].title, QStringLiteral("No deadline"));
-        const auto pl = HomeworkRules::upcomingBuckets(list, kNow, true);
+        const auto pl = HomeworkRules::upcomingBuckets(list, kNow, plL);
         QCOMPARE(pl[0].title, QStringLiteral("W tym tygodniu"));
         QCOMPARE(pl[1].title, QStringLiteral("Później"));
         QCOMPARE(pl[2].title, QStringLiteral("Bez terminu"));
-        QCOMPARE(HomeworkRules::bucketTitle(HomeworkBucketKind::nextWeek, true), QStringLiteral("W przyszłym tygodniu"));
+        QCOMPARE(HomeworkRules::bucketTitle(HomeworkBucketKind::nextWeek, plL), QStringLiteral("W przyszłym tygodniu"));
+        QCOMPARE(HomeworkRules::bucketTitle(HomeworkBucketKind::nextWeek, enL), QStringLiteral("Next week"));
+    }
+
+    void lines_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QDateTime>("deadline");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("othersHandedIn");
+        QTest::addColumn<QString>("deadlineLine");
+        QTest::addColumn<QString>("dueLine");
+        QTest::addColumn<QString>("schoolStatus");
+        const QDateTime yesterday = fromWall(2025, 3, 11, 23, 59);
+        const QDateTime inThreeHours = fromWall(2025, 3, 12, 13, 0);
+        const QDateTime tomorrow = fromWall(2025, 3, 13, 9, 0);
+        const QDateTime saturday = fromWall(2025, 3, 15, 9, 0);
+        const QString rel = QStringLiteral("\u00A0· ");
+        QTest::newRow("past deadline, hand-ins unknown")
+            << "en" << yesterday << "" << false << "Past deadline · Yesterday 23:59" << "Past deadline · Yesterday 23:59" << "Past deadline";
+        QTest::newRow("overdue, hand-ins known")
+            << "en" << yesterday << "" << true << "Overdue · Yesterday 23:59" << "Overdue · Yesterday 23:59" << "Overdue";
+        QTest::newRow("pl past deadline") << "pl" << yesterday << "" << false << "Po terminie · Wczoraj 23:59" << "Po terminie · Wczoraj 23:59" << "Po terminie";
+        QTest::newRow("pl overdue") << "pl" << yesterday << "" << true << "Zaległe · Wczoraj 23:59" << "Zaległe · Wczoraj 23:59" << "Zaległe";
+        QTest::newRow("due in three hours")
+            << "en" << inThreeHours << "" << true << "Today 13:00" + rel + "in\u00A03\u00A0h" << "Due today 13:00" + rel + "in\u00A03\u00A0h"
+            << "Not handed in yet";
+        QTest::newRow("not handed in through the school system")
+            << "en" << inThreeHours << "" << false << "Today 13:00" + rel + "in\u00A03\u00A0h" << "Due today 13:00" + rel + "in\u00A03\u00A0h"
+            << "Not handed in through ESKRA";
+        QTest::newRow("pl tomorrow") << "pl" << tomorrow << "" << true << "Jutro 09:00" + rel + "za\u00A023\u00A0h"
+                                     << "Termin: jutro 09:00" + rel + "za\u00A023\u00A0h" << "Jeszcze nie oddano";
+        QTest::newRow("pl not through eskra") << "pl" << tomorrow << "" << false << "Jutro 09:00" + rel + "za\u00A023\u00A0h"
+                                              << "Termin: jutro 09:00" + rel + "za\u00A023\u00A0h" << "Nie oddano przez ESKRA";
+        QTest::newRow("beyond 48 hours") << "en" << saturday << "" << true << "Sat 15 Mar, 09:00" << "Due Sat 15 Mar, 09:00" << "Not handed in yet";
+        QTest::newRow("no deadline") << "en" << QDateTime() << "" << true << "No deadline" << "No deadline" << "Not handed in yet";
+        QTest::newRow("pl no deadline, past-deadline rule off") << "pl" << QDateTime() << "" << false << "Bez terminu" << "Bez terminu" << "Nie oddano przez ESKRA";
+        QTest::newRow("submitted keeps no relative part") << "en" << inThreeHours << "Oddane" << false << "Today 13:00" << "Due today 13:00" << "Handed in";
+        QTest::newRow("pl submitted") << "pl" << inThreeHours << "Oddane" << false << "Dzisiaj 13:00" << "Termin: dzisiaj 13:00" << "Oddane";
+        QTest::newRow("archived") << "en" << inThreeHours << "Archiwum" << true << "Today 13:00" << "Today 13:00" << "Archived";
+        QTest::newRow("pl archived") << "pl" << inThreeHours << "Archiwum" << true << "Dzisiaj 13:00" << "Dzisiaj 13:00" << "Zarchiwizowane";
+    }
+    void lines()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QDateTime, deadline);
+        QFETCH(QString, status);
+        QFETCH(bool, othersHandedIn);
+        QFETCH(QString, deadlineLine);
+        QFETCH(QString, dueLine);
+        QFETCH(QString, schoolStatus);
+        Book b;
+        b.homework = {hw(QStringLiteral("a"), deadline.isValid() ? std::optional<QDateTime>(deadline) : std::nullopt, status)};
+        if (othersHandedIn)
+            b.homework.append(hw(QStringLiteral("s"), fromWall(2025, 3, 1), QStringLiteral("submitted")));
+        const Fmt fmt(lookupL(lang));
+        const HomeworkView v = b.view();
+        QCOMPARE(v.deadlineLine(b.homework[0], fmt), deadlineLine);
+        QCOMPARE(v.dueLine(b.homework[0], fmt), dueLine);
+        QCOMPARE(v.schoolStatus(b.homework[0], fmt), schoolStatus);
+    }
+
+    void handedInWithDate_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("en") << "en" << "Handed in · Tue 11 Mar, 18:00";
+        QTest::newRow("pl") << "pl" << "Oddano · wt. 11 mar, 18:00";
+    }
+    void handedInWithDate()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, expected);
+        Book b;
+        Homework h = hw(QStringLiteral("a"), kNow, QStringLiteral("submitted"));
+        h.firstSubmit = fromWall(2025, 3, 11, 18, 0);
+        b.homework = {h};
+        const Fmt fmt(lookupL(lang));
+        QCOMPARE(b.view().schoolStatus(h, fmt), expected);
+    }
+
+    void typeLabel_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("polish");
+        QTest::newRow("test") << "T" << "Test" << "Sprawdzian";
+        QTest::newRow("sprawdzian") << "Sprawdzian ustny" << "Test" << "Sprawdzian";
+        QTest::newRow("homework") << "h" << "Homework" << "Praca domowa";
+        QTest::newRow("task") << "Zadanie" << "Task" << "Zadanie";
+        QTest::newRow("empty") << "" << "Task" << "Zadanie";
+        QTest::newRow("school's own word") << "Projekt" << "Projekt" << "Projekt";
+    }
+    void typeLabel()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, english);
+        QFETCH(QString, polish);
+        Homework h = hw(QStringLiteral("a"), std::nullopt);
+        h.typeCode = code;
+        QCOMPARE(HomeworkRules::typeLabel(h, lookupL(QStringLiteral("en"))), english);
+        QCOMPARE(HomeworkRules::typeLabel(h, lookupL(QStringLiteral("pl"))), polish);
     }
 
     void idSetKeepsOrderAndCopies()
