@@ -37,6 +37,45 @@
     </message>
 </context>
 <context>
+    <name>AppState</name>
+    <message>
+        <source>%1 returned something unexpected.</source>
+        <translation>%1 zwrócił nieoczekiwaną odpowiedź.</translation>
+    </message>
+    <message>
+        <source>You&apos;re not signed in.</source>
+        <translation>Najpierw się zaloguj.</translation>
+    </message>
+    <message>
+        <source>Your %1 session expired. Please sign in again.</source>
+        <translation>Sesja %1 wygasła. Zaloguj się ponownie.</translation>
+    </message>
+    <message>
+        <source>%1 does not allow this action for your account.</source>
+        <translation>%1 nie zezwala na tę operację dla Twojego konta.</translation>
+    </message>
+    <message>
+        <source>You&apos;re offline. Tollo can&apos;t reach %1 until you&apos;re back on Wi‑Fi or mobile data. Anything already saved stays available.</source>
+        <translation>Jesteś offline. Tollo nie połączy się z %1, dopóki nie wrócisz do Wi‑Fi lub danych komórkowych. To, co już zapisane, pozostaje dostępne.</translation>
+    </message>
+    <message>
+        <source>%1 isn&apos;t answering properly right now. This usually means the school system is down; try again later.</source>
+        <translation>%1 w tej chwili nie odpowiada prawidłowo. Zwykle oznacza to awarię systemu szkolnego; spróbuj później.</translation>
+    </message>
+    <message>
+        <source>Updated just now</source>
+        <translation>Zaktualizowano przed chwilą</translation>
+    </message>
+    <message>
+        <source>Updated %1</source>
+        <translation>Zaktualizowano %1</translation>
+    </message>
+    <message>
+        <source>Grade</source>
+        <translation>Ocena</translation>
+    </message>
+</context>
+<context>
     <name>DeadlineRow</name>
     <message>
         <source>Archived</source>
