@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QSet>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QHttpServer;
+class QHttpServerRequest;
+class QHttpServerResponder;
+class QTemporaryDir;
+
+// A self-signed certificate for 127.0.0.1 and localhost, made with openssl
+// in a temporary directory.
+struct TestTls {
+    QSslCertificate certificate;
+    QSslKey key;
+
+    // nullopt when openssl is missing or fails.
+    static std::optional<TestTls> generate();
+};
+
+// What one answer of the stand-in does instead of the normal view.
+struct EskraFault {
+    enum class Kind {
+        none,
+        redirect,      // 302 to `location` (resolved by the client against the request URL)
+        stall,         // accepts the request and never answers
+        stallBody,     // sends the headers and part of the body, then nothing
+        reset,         // drops the connection with a TCP reset
+        status,        // answers `status` with a short JSON body
+        notJson,       // 200 with a body that is not JSON
+        notUtf8,       // 200 with JSON whose string holds bytes that are not UTF-8
+        bareString,    // 200 with a bare JSON string
+        namelessProfile, // the profile without first and last name
+        body,          // 200 with `body` as it stands
+    };
+    Kind kind = Kind::none;
+    QByteArray location;
+    int status = 0;
+    QByteArray body;
+    // How many API requests the fault answers before the views come back; -1: all.
+    int times = -1;
+};
+
+// One request as the stand-in received it.
+struct ReceivedRequest {
+    QByteArray method;
+    QUrl url;
+    QList<QPair<QByteArray, QByteArray>> headers;
+
+    QByteArray header(const QByteArray &name) const;
+};
+
+// A local HTTPS stand-in of the school system. Serves the JSON API views
+// from fixture files, checks the token and has fault modes per test.
+//
+//   FakeEskra server;
+//   server.start(tls);               // binds 127.0.0.1 on a free port
+//   EskraConnection c{server.origin(), {tls.certificate}};
+//   server.setFault({EskraFault::Kind::status, {}, 503});
+class FakeEskra : public QObject
+{
+    Q_OBJECT
+public:
+    // The token the stand-in honours unless told otherwise.
+    static constexpr const char *defaultToken = "fake-eskra-token-0123456789abcdef";
+
+    explicit FakeEskra(QObject *parent = nullptr);
+    ~FakeEskra() override;
+
+    // Listens on 127.0.0.1; port 0 picks a free one. False when it cannot.
+    bool start(const TestTls &tls, quint16 port = 0);
+    quint16 port() const { return m_port; }
+    // "https://127.0.0.1:<port>"
+    QUrl origin() const;
+
+    // Fixture files: me.json, my_homework_list.json, grades_student_list.json,
+    // calendar_sp.json, my_homework_list_edit_<id>.json.
+    void setFixtureDir(const QString &dir) { m_fixtureDir = dir; }
+    QString fixtureDir() const { return m_fixtureDir; }
+    // Serves `body` for a fixture name instead of the file.
+    void setFixture(const QString &name, const QByteArray &body) { m_fixtureOverrides.insert(name, body); }
+
+    void setTokens(const QSet<QString> &tokens) { m_tokens = tokens; }
+    void setFault(const EskraFault &fault) { m_fault = fault; }
+    void clearFault() { m_fault = EskraFault(); }
+
+    // Every request that reached a route, in order; and every TCP connection accepted.
+    const QList<ReceivedRequest> &requests() const { return m_requests; }
+    int connectionCount() const { return m_connections; }
+    void clearRecord();
+
+private:
+    void addApiRoutes();
+    void serveApi(const QHttpServerRequest &request, QHttpServerResponder &&responder, const QString &fixture, bool tokenInQuery);
+    // True when a fault took the answer over.
+    bool applyFault(const QHttpServerRequest &request, QHttpServerResponder &responder);
+    void record(const QHttpServerRequest &request);
+    std::optional<QByteArray> fixture(const QString &name) const;
+
+    std::unique_ptr<QHttpServer> m_server;
+    quint16 m_port = 0;
+    QString m_fixtureDir;
+    QHash<QString, QByteArray> m_fixtureOverrides;
+    QSet<QString> m_tokens;
+    EskraFault m_fault;
+    QList<ReceivedRequest> m_requests;
+    int m_connections = 0;
+    // Answers held back on purpose (stall modes) until the server goes.
+    std::vector<std::unique_ptr<QHttpServerResponder>> m_stalled;
+};
