@@ -241,7 +241,8 @@ QCoro::Task<QList<Grade>> EskraClient::fetchGrades(QString token)
 QCoro::Task<Json> EskraClient::fetchView(QString token, QString view, QList<std::pair<QString, QString>> query)
 {
     const QNetworkRequest request = namedViewRequest(token, view, std::move(query));
-    co_return co_await getJson(request, token);
+    Json json = co_await getJson(request, token);
+    co_return json;
 }
 
 QCoro::Task<HomeworkDetail> EskraClient::fetchHomeworkDetail(QString token, QString homeworkId)

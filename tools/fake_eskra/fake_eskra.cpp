@@ -92,7 +92,7 @@ void FakeEskra::clearRecord()
 void FakeEskra::record(const QHttpServerRequest &request)
 {
     ReceivedRequest r;
-    r.method = QByteArray(QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(request.method())));
+    r.method = QByteArray(QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(request.method()))).toUpper();
     r.url = request.url();
     r.headers = request.headers();
     m_requests.append(r);
