@@ -1,3 +1,4 @@
+#include "await_sync.h"
 #include "eskra.h"
 #include "eskra_client.h"
 #include "fake_eskra.h"
@@ -15,32 +16,6 @@ namespace {
 
 const QString token = QString::fromLatin1(FakeEskra::defaultToken);
 
-// Runs a task to its end in a nested event loop and passes its exception on
-// (QCoro 0.8's waitFor never returns when the task throws).
-template<typename T>
-T run(QCoro::Task<T> &&task)
-{
-    QEventLoop loop;
-    std::optional<T> result;
-    std::exception_ptr error;
-    bool done = false;
-    const auto runner = [&]() -> QCoro::Task<> {
-        try {
-            result = co_await std::move(task);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-        loop.quit();
-    };
-    auto running = runner();
-    if (!done)
-        loop.exec();
-    if (error)
-        std::rethrow_exception(error);
-    return std::move(*result);
-}
-
 struct Failure {
     SchoolErrorKind kind;
     std::optional<QString> message;
@@ -50,7 +25,7 @@ template<typename T>
 std::optional<Failure> failureOf(QCoro::Task<T> &&task)
 {
     try {
-        run(std::move(task));
+        awaitSync(std::move(task));
     } catch (const SchoolException &e) {
         return Failure{e.kind(), e.message()};
     }
@@ -176,11 +151,11 @@ void TestEskraClient::views()
     EskraClient eskra = client();
     eskra.setPolish(polish);
 
-    const SchoolUser user = run(eskra.fetchUser(token));
+    const SchoolUser user = awaitSync(eskra.fetchUser(token));
     QCOMPARE(user.id, "student-17");
     QCOMPARE(user.fullName(), "Maja Kowalczyk");
-    QCOMPARE(run(eskra.fetchHomework(token)).size(), 3);
-    QCOMPARE(run(eskra.fetchGrades(token)).size(), 3);
+    QCOMPARE(awaitSync(eskra.fetchHomework(token)).size(), 3);
+    QCOMPARE(awaitSync(eskra.fetchGrades(token)).size(), 3);
 
     const auto &requests = m_server.requests();
     QCOMPARE(requests.size(), 3);
@@ -206,7 +181,7 @@ void TestEskraClient::views()
 void TestEskraClient::calendarRequest()
 {
     EskraClient eskra = client();
-    const auto events = run(eskra.fetchCalendar(token, wall(2025, 3, 31), wall(2025, 4, 7)));
+    const auto events = awaitSync(eskra.fetchCalendar(token, wall(2025, 3, 31), wall(2025, 4, 7)));
     QCOMPARE(events.size(), 4);
     QCOMPARE(events.first().subject, "Physics");
 
@@ -222,7 +197,7 @@ void TestEskraClient::calendarRequest()
 void TestEskraClient::homeworkDetailRequest()
 {
     EskraClient eskra = client();
-    const HomeworkDetail detail = run(eskra.fetchHomeworkDetail(token, "hw-1"));
+    const HomeworkDetail detail = awaitSync(eskra.fetchHomeworkDetail(token, "hw-1"));
     QCOMPARE(detail.authorId, std::optional<QString>("Dr Nowak"));
     QCOMPARE(m_server.requests().last().url.query(QUrl::FullyEncoded), "id=hw-1");
 
@@ -232,7 +207,7 @@ void TestEskraClient::homeworkDetailRequest()
     QCOMPARE(failure->kind, SchoolErrorKind::badResponse);
     QCOMPARE(m_server.requests().last().url.query(QUrl::FullyEncoded), "id=a+b%2Bc%26d");
 
-    const Json json = run(eskra.fetchView(token, "my_homework_list_edit", {{"zeta", "1"}, {"id", "hw-1"}, {"Beta", "2"}}));
+    const Json json = awaitSync(eskra.fetchView(token, "my_homework_list_edit", {{"zeta", "1"}, {"id", "hw-1"}, {"Beta", "2"}}));
     QVERIFY(json.contains("model"));
     QCOMPARE(m_server.requests().last().url.query(QUrl::FullyEncoded), "Beta=2&id=hw-1&zeta=1");
 }
@@ -241,7 +216,7 @@ void TestEskraClient::bareJsonStringIsReturned()
 {
     m_server.setFault({Kind::bareString});
     EskraClient eskra = client();
-    const Json json = run(eskra.fetchView(token, "my_homework_list", {}));
+    const Json json = awaitSync(eskra.fetchView(token, "my_homework_list", {}));
     QVERIFY(json == Json("just a string"));
     // ... and the parsers reject it.
     QCOMPARE(failureOf(eskra.fetchHomework(token))->kind, SchoolErrorKind::badResponse);
@@ -294,7 +269,7 @@ void TestEskraClient::redirectWithinOriginKeepsHeaders()
     m_server.setFault({Kind::redirect, "/dashboard-service/v2/eskra/me?moved=1", 0, {}, 1});
     EskraClient eskra = client();
     eskra.setPolish(true);
-    QCOMPARE(run(eskra.fetchUser(token)).id, "student-17");
+    QCOMPARE(awaitSync(eskra.fetchUser(token)).id, "student-17");
     const auto &requests = m_server.requests();
     QCOMPARE(requests.size(), 2);
     QCOMPARE(requests[1].url.query(), "moved=1");
@@ -306,7 +281,7 @@ void TestEskraClient::fiveRedirectsAreFollowed()
 {
     m_server.setFault({Kind::redirect, "me", 0, {}, 5}); // relative to the request URL
     EskraClient eskra = client();
-    QCOMPARE(run(eskra.fetchUser(token)).id, "student-17");
+    QCOMPARE(awaitSync(eskra.fetchUser(token)).id, "student-17");
     QCOMPARE(m_server.requests().size(), 6);
 }
 
@@ -357,7 +332,7 @@ void TestEskraClient::timeLimits()
 
     // The next request of the same client works.
     m_server.clearFault();
-    QCOMPARE(run(eskra.fetchUser(token)).id, "student-17");
+    QCOMPARE(awaitSync(eskra.fetchUser(token)).id, "student-17");
 }
 
 void TestEskraClient::unreachable_data()
@@ -397,7 +372,7 @@ void TestEskraClient::calendarRange()
 {
     EskraClient eskra = client();
     const QDateTime monday = wall(2025, 3, 31);
-    QCOMPARE(run(eskra.fetchCalendar(token, monday, monday)).size(), 0);
+    QCOMPARE(awaitSync(eskra.fetchCalendar(token, monday, monday)).size(), 0);
     QCOMPARE(failureOf(eskra.fetchCalendar(token, monday, monday.addSecs(-60)))->kind, SchoolErrorKind::invalidRange);
     QCOMPARE(m_server.connectionCount(), 0);
     QVERIFY(m_server.requests().isEmpty());
