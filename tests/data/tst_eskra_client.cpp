@@ -55,6 +55,7 @@ private Q_SLOTS:
 
     void views_data();
     void views();
+    void parallelFetches();
     void calendarRequest();
     void homeworkDetailRequest();
     void bareJsonStringIsReturned();
@@ -176,6 +177,21 @@ void TestEskraClient::views()
         }
         QCOMPARE(order, QStringList({"authorization", "accept", "content-language"}));
     }
+}
+
+// A full load asks for everything at once over the one client.
+void TestEskraClient::parallelFetches()
+{
+    EskraClient eskra = client();
+    auto user = eskra.fetchUser(token);
+    auto calendar = eskra.fetchCalendar(token, wall(2025, 3, 31), wall(2025, 4, 28));
+    auto homework = eskra.fetchHomework(token);
+    auto grades = eskra.fetchGrades(token);
+    QCOMPARE(awaitSync(std::move(grades)).size(), 3);
+    QCOMPARE(awaitSync(std::move(homework)).size(), 3);
+    QCOMPARE(awaitSync(std::move(calendar)).size(), 5);
+    QCOMPARE(awaitSync(std::move(user)).id, "student-17");
+    QCOMPARE(m_server.requests().size(), 4);
 }
 
 void TestEskraClient::calendarRequest()
