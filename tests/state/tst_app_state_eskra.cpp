@@ -1,0 +1,526 @@
+#include "app_state.h"
+
+#include "await_sync.h"
+#include "demo.h"
+#include "eskra_client.h"
+#include "fake_eskra.h"
+#include "school_time.h"
+#include "storage.h"
+
+#include "l10n/strings.h"
+
+#include <QCoreApplication>
+#include <QCoroSignal>
+#include <QCoroTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace SchoolTime;
+using namespace std::chrono_literals;
+using Kind = EskraFault::Kind;
+
+namespace {
+
+const QString oldToken = QString::fromLatin1(FakeEskra::defaultToken);
+const QString freshToken = QStringLiteral("fresh-token-after-renewal-0123456789");
+
+// Opened by the test: every call waiting at it goes on.
+class Gate : public QObject
+{
+    Q_OBJECT
+public:
+    int waiting = 0;
+    void open() { emit opened(); }
+Q_SIGNALS:
+    void opened();
+};
+
+// The school system's client whose answers, already received from the
+// stand-in, are handed on only when the test opens the gate: a load that is
+// still waiting while the student signs out or switches schools.
+class GatedClient final : public SchoolProvider
+{
+public:
+    GatedClient(std::unique_ptr<EskraClient> client, Gate &gate)
+        : m_client(std::move(client))
+        , m_gate(gate)
+    {
+    }
+
+    QCoro::Task<SchoolUser> fetchUser(QString token) override { return held(m_client->fetchUser(token)); }
+    QCoro::Task<QList<CalendarEvent>> fetchCalendar(QString token, QDateTime from, QDateTime to) override
+    {
+        return held(m_client->fetchCalendar(token, from, to));
+    }
+    QCoro::Task<QList<Homework>> fetchHomework(QString token) override { return held(m_client->fetchHomework(token)); }
+    QCoro::Task<HomeworkDetail> fetchHomeworkDetail(QString token, QString id) override
+    {
+        return held(m_client->fetchHomeworkDetail(token, id));
+    }
+    QCoro::Task<QList<Grade>> fetchGrades(QString token) override { return held(m_client->fetchGrades(token)); }
+    QString systemName() const override { return m_client->systemName(); }
+
+private:
+    template<typename T>
+    QCoro::Task<T> held(QCoro::Task<T> call)
+    {
+        T result = co_await call;
+        ++m_gate.waiting;
+        co_await qCoro(&m_gate, &Gate::opened);
+        --m_gate.waiting;
+        co_return result;
+    }
+
+    std::unique_ptr<EskraClient> m_client;
+    Gate &m_gate;
+};
+
+QStringList ids(const QList<CalendarEvent> &events)
+{
+    QStringList out;
+    for (const CalendarEvent &e : events)
+        out.append(e.id);
+    return out;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(EskraFault)
+
+// AppState against the local HTTPS stand-in of the school system.
+class TestAppStateEskra : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    Storage *m_storage = nullptr;
+    std::optional<TestTls> m_tls;
+    // A fresh stand-in per test, so fixture overrides and faults never carry over.
+    std::unique_ptr<FakeEskra> m_server;
+    QDateTime m_now;
+    bool m_keyring = false;
+    std::vector<std::unique_ptr<AuthStore>> m_auths;
+
+    std::unique_ptr<EskraClient> client() const
+    {
+        return std::make_unique<EskraClient>(EskraConnection{m_server->origin(), {m_tls->certificate}, 5s, 5s});
+    }
+
+    // A state as the app builds it at start, signed in with `token` when given.
+    std::unique_ptr<AppState> makeState(std::optional<QString> token = oldToken, std::unique_ptr<SchoolProvider> provider = nullptr,
+                                        bool background = false)
+    {
+        m_auths.push_back(std::make_unique<AuthStore>(*m_storage));
+        AuthStore &auth = *m_auths.back();
+        if (token)
+            awaitSync(auth.save(*token));
+        auto state = std::make_unique<AppState>(auth, []() -> const L & { return lookupL(QStringLiteral("en")); },
+                                                provider ? std::move(provider) : client(), background);
+        return state;
+    }
+
+    QByteArray fileBytes(const char *name) const
+    {
+        QFile f(m_storage->filePath(QString::fromLatin1(name)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    bool fileExists(const char *name) const { return QFile::exists(m_storage->filePath(QString::fromLatin1(name))); }
+
+    int requestsWith(const QString &token) const
+    {
+        int n = 0;
+        for (const ReceivedRequest &r : m_server->requests()) {
+            if (r.header("Authorization") == "Bearer " + token.toUtf8() || r.url.query().contains(token))
+                ++n;
+        }
+        return n;
+    }
+
+    void verifyNothingOfTheAccount(const AppState &state)
+    {
+        QVERIFY(!state.user());
+        QVERIFY(state.events().isEmpty() && state.weekEvents().isEmpty() && state.homework().isEmpty() && state.grades().isEmpty());
+        QVERIFY(state.changes().isEmpty() && state.loadedWeeks().isEmpty());
+        QVERIFY(!state.lastUpdated() && !state.issue() && !state.banner());
+        QVERIFY(!state.refreshing());
+        QVERIFY(!fileExists(SchoolCache::fileName));
+        QVERIFY(!fileExists(ChangeTracker::fileName));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_keyring = qgetenv("TOLLO_KEYRING") == "1";
+        StorageOptions options;
+        options.directory = m_dir.filePath(QStringLiteral("data"));
+        options.settingsFile = m_dir.filePath(QStringLiteral("prefs.ini"));
+        options.secretService = QStringLiteral("TolloStateEskraTest-%1").arg(QCoreApplication::applicationPid());
+        m_storage = &Storage::open(options);
+        m_tls = TestTls::generate();
+        QVERIFY2(m_tls, "openssl could not make a test certificate");
+        setClock([this] { return m_now; });
+    }
+    void cleanupTestCase() { setClock({}); }
+    void init()
+    {
+        // Wednesday 26 March 2025: the outlook weeks start 24 March, 31 March, 7 and 14 April.
+        m_now = fromWall(2025, 3, 26, 10, 0);
+        m_storage->preferences().clear();
+        m_storage->remove(QString::fromLatin1(SchoolCache::fileName));
+        m_storage->remove(QString::fromLatin1(ChangeTracker::fileName));
+        m_server = std::make_unique<FakeEskra>();
+        QVERIFY(m_server->start(*m_tls));
+        m_server->setTokens({oldToken});
+    }
+
+    void fullRefreshFillsListsAndWritesSnapshot()
+    {
+        auto state = makeState();
+        awaitSync(state->load());
+        QVERIFY(!state->needsSignIn());
+        awaitSync(state->refresh());
+        QVERIFY(!state->issue());
+        QVERIFY(state->user());
+        QCOMPARE(ids(state->events()), QStringList({"L-100", "L-101", "C-7", "E-1", "L-102"}));
+        QCOMPARE(state->weekEvents(), state->events());
+        QVERIFY(!state->homework().isEmpty());
+        QVERIFY(!state->grades().isEmpty());
+        QCOMPARE(state->lastUpdated(), std::optional<QDateTime>(m_now));
+        QCOMPARE(state->loadedWeeks(), Timetable::outlookWeeks(fromWall(2025, 3, 24)));
+        QCOMPARE(m_server->requests().size(), 4);
+
+        const auto snapshot = SchoolCache::load();
+        QVERIFY(snapshot);
+        QCOMPARE(snapshot->events, state->events());
+        QCOMPARE(snapshot->homework, state->homework());
+        QCOMPARE(snapshot->grades, state->grades());
+        QCOMPARE(snapshot->user, state->user());
+        QCOMPARE(snapshot->savedAt, m_now);
+        const auto changes = m_storage->readJson(QString::fromLatin1(ChangeTracker::fileName));
+        QVERIFY(changes && (*changes)["seeded"] == Json(true));
+        QVERIFY(state->changes().isEmpty());
+    }
+
+    // A later load reports what is new since the one before; dismissing empties the news.
+    void secondRefreshFindsChanges()
+    {
+        auto state = makeState();
+        QList<QList<ChangeItem>> told;
+        state->onRefreshed = [&](QList<ChangeItem> news) -> QCoro::Task<void> {
+            told.append(news);
+            co_return;
+        };
+        awaitSync(state->load());
+        awaitSync(state->refresh());
+        m_now = m_now.addSecs(600);
+        awaitSync(state->refresh());
+        m_server->setFixture(QStringLiteral("grades_student_list"), R"({"data": [{"rowsData": [
+            {"ci_name": "Mathematics", "column_name": "Algebra test", "group_name": "Term 1", "grade": "8"},
+            {"ci_name": "Mathematics", "column_name": "Algebra test", "group_name": "Term 1", "grade": " 6 "},
+            {"ci_name": "", "column_name": "", "grade": ""},
+            {"ci_name": "Physics", "column_name": "Mechanics test", "group_name": "Term 1", "grade": "9"}]}]})");
+        m_now = m_now.addSecs(600);
+        awaitSync(state->refresh());
+        QCOMPARE(told.size(), 3);
+        QVERIFY(told[0].isEmpty() && told[1].isEmpty());
+        QCOMPARE(told[2].size(), 1);
+        QCOMPARE(told[2][0].kind, ChangeKind::grade);
+        QCOMPARE(told[2][0].title, QStringLiteral("Physics"));
+        QCOMPARE(told[2][0].detail, QStringLiteral("Mechanics test: 9"));
+        QCOMPARE(state->changes(), told[2]);
+        awaitSync(state->dismissChanges());
+        QVERIFY(state->changes().isEmpty());
+        QVERIFY(ChangeTracker::pending().isEmpty());
+    }
+
+    void restartOfflineShowsTheSnapshot()
+    {
+        if (!m_keyring)
+            QSKIP("no unlocked keyring; run through scripts/test");
+        {
+            auto state = makeState();
+            awaitSync(state->load());
+            awaitSync(state->refresh());
+        }
+        const QByteArray saved = fileBytes(SchoolCache::fileName);
+        const QDateTime savedAt = m_now;
+        m_now = m_now.addSecs(3 * 3600);
+        m_server->setFault(EskraFault{Kind::reset});
+
+        auto state = makeState(std::nullopt); // the token comes from the secret store
+        awaitSync(state->load());
+        QVERIFY(!state->needsSignIn());
+        QCOMPARE(ids(state->events()), QStringList({"L-100", "L-101", "C-7", "E-1", "L-102"}));
+        QVERIFY(!state->homework().isEmpty() && state->user());
+        QCOMPARE(state->lastUpdated(), std::optional<QDateTime>(savedAt));
+        QCOMPARE(state->lastUpdatedText(m_now), std::optional<QString>(QStringLiteral("Updated 3 hours ago")));
+
+        // The refresh at start fails: the shown data and the file stay, a banner says why.
+        const auto homework = state->homework();
+        awaitSync(state->bootstrap());
+        QVERIFY(state->banner());
+        QCOMPARE(state->banner()->kind, SchoolErrorKind::offline);
+        QCOMPARE(state->issue(), state->banner());
+        QCOMPARE(state->homework(), homework);
+        QCOMPARE(state->lastUpdated(), std::optional<QDateTime>(savedAt));
+        QCOMPARE(fileBytes(SchoolCache::fileName), saved);
+        QVERIFY(!state->refreshing());
+    }
+
+    void failedRefreshKeepsDataAndSnapshot_data()
+    {
+        QTest::addColumn<EskraFault>("fault");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("503") << EskraFault{Kind::status, {}, 503} << int(SchoolErrorKind::portalUnavailable);
+        QTest::newRow("not json") << EskraFault{Kind::notJson} << int(SchoolErrorKind::badResponse);
+        QTest::newRow("only one of four fails") << EskraFault{Kind::status, {}, 403, {}, 1} << int(SchoolErrorKind::forbidden);
+    }
+    void failedRefreshKeepsDataAndSnapshot()
+    {
+        QFETCH(EskraFault, fault);
+        QFETCH(int, kind);
+        auto state = makeState();
+        awaitSync(state->load());
+        awaitSync(state->refresh());
+        const QByteArray saved = fileBytes(SchoolCache::fileName);
+        const auto events = state->events();
+        const auto homework = state->homework();
+        const auto grades = state->grades();
+        const auto updated = state->lastUpdated();
+        m_now = m_now.addSecs(900);
+        m_server->setFault(fault);
+        awaitSync(state->refresh());
+        QVERIFY(state->banner());
+        QCOMPARE(int(state->banner()->kind), kind);
+        QVERIFY(state->banner()->text && !state->banner()->text->isEmpty());
+        QCOMPARE(state->events(), events);
+        QCOMPARE(state->homework(), homework);
+        QCOMPARE(state->grades(), grades);
+        QCOMPARE(state->lastUpdated(), updated);
+        QCOMPARE(fileBytes(SchoolCache::fileName), saved);
+        QVERIFY(!state->needsSignIn());
+        // The next good refresh clears both.
+        m_server->clearFault();
+        awaitSync(state->refresh());
+        QVERIFY(!state->banner() && !state->issue());
+    }
+
+    void refusedTokenIsRenewedOnceAndRetried()
+    {
+        auto state = makeState();
+        awaitSync(state->load());
+        QStringList renewedFrom;
+        state->renewSession = [&](std::optional<QString> refused) -> QCoro::Task<std::optional<QString>> {
+            renewedFrom.append(refused.value_or(QString()));
+            co_return freshToken;
+        };
+        m_server->setTokens({freshToken});
+        awaitSync(state->refresh());
+        QCOMPARE(renewedFrom, QStringList({oldToken}));
+        QVERIFY(!state->issue());
+        QVERIFY(!state->homework().isEmpty());
+        QCOMPARE(state->auth().token(), std::optional<QString>(freshToken));
+        QCOMPARE(requestsWith(oldToken), 4);
+        QCOMPARE(requestsWith(freshToken), 4);
+    }
+
+    void twoLoadsShareOneRenewal()
+    {
+        auto state = makeState();
+        awaitSync(state->load());
+        int renewals = 0;
+        state->renewSession = [&](std::optional<QString>) -> QCoro::Task<std::optional<QString>> {
+            ++renewals;
+            QTimer timer;
+            timer.start(300ms);
+            co_await timer;
+            co_return freshToken;
+        };
+        m_server->setTokens({freshToken});
+        auto grades = state->loadGrades();
+        auto homework = state->reloadHomework();
+        awaitSync(std::move(grades));
+        awaitSync(std::move(homework));
+        QCOMPARE(renewals, 1);
+        QVERIFY(!state->grades().isEmpty());
+        QVERIFY(!state->homework().isEmpty());
+        QCOMPARE(requestsWith(freshToken), 2);
+        QVERIFY(!state->issue());
+
+        // A call refused after the token was renewed elsewhere retries with the stored token, no renewal.
+        m_server->clearRecord();
+        m_server->setTokens({freshToken, QStringLiteral("another-token-0123456789abcdef")});
+        awaitSync(state->auth().save(QStringLiteral("another-token-0123456789abcdef")));
+        awaitSync(state->loadGrades());
+        QCOMPARE(renewals, 1);
+    }
+
+    void renewalThatFailsSignsOut_data()
+    {
+        QTest::addColumn<int>("answer"); // 0: no callback, 1: none, 2: the refused token again
+        QTest::newRow("no renewal set") << 0;
+        QTest::newRow("renewal gives none") << 1;
+        QTest::newRow("renewal gives the old token") << 2;
+    }
+    void renewalThatFailsSignsOut()
+    {
+        QFETCH(int, answer);
+        auto state = makeState();
+        awaitSync(state->load());
+        awaitSync(state->refresh());
+        QVERIFY(fileExists(SchoolCache::fileName));
+        int renewals = 0;
+        if (answer > 0) {
+            state->renewSession = [&, answer](std::optional<QString> refused) -> QCoro::Task<std::optional<QString>> {
+                ++renewals;
+                co_return answer == 1 ? std::nullopt : refused;
+            };
+        }
+        m_server->clearRecord();
+        m_server->setTokens({});
+        awaitSync(state->refresh());
+        QCOMPARE(renewals, answer > 0 ? 1 : 0);
+        QVERIFY(state->needsSignIn());
+        QVERIFY(!state->auth().token());
+        verifyNothingOfTheAccount(*state);
+        // No second try after a failed renewal.
+        QCOMPARE(m_server->requests().size(), 4);
+    }
+
+    void expiredSessionInTheBackgroundChangesNothing()
+    {
+        auto state = makeState(oldToken, nullptr, true);
+        awaitSync(state->load());
+        awaitSync(state->refresh());
+        const QByteArray saved = fileBytes(SchoolCache::fileName);
+        const auto homework = state->homework();
+        m_server->setTokens({});
+        awaitSync(state->refresh());
+        QVERIFY(!state->needsSignIn());
+        QCOMPARE(state->auth().token(), std::optional<QString>(oldToken));
+        QCOMPARE(state->homework(), homework);
+        QVERIFY(!state->banner());
+        QCOMPARE(fileBytes(SchoolCache::fileName), saved);
+    }
+
+    void signOutOrSampleSchoolWhileRefreshWaits_data()
+    {
+        QTest::addColumn<bool>("demo");
+        QTest::newRow("sign-out") << false;
+        QTest::newRow("sample school") << true;
+    }
+    void signOutOrSampleSchoolWhileRefreshWaits()
+    {
+        QFETCH(bool, demo);
+        Gate gate;
+        auto state = makeState(oldToken, std::make_unique<GatedClient>(client(), gate));
+        awaitSync(state->load());
+        int told = 0;
+        state->onRefreshed = [&](QList<ChangeItem>) -> QCoro::Task<void> {
+            ++told;
+            co_return;
+        };
+        auto refresh = state->refresh();
+        QTRY_COMPARE(gate.waiting, 4);
+        QVERIFY(state->refreshing());
+        if (demo)
+            awaitSync(state->startDemo());
+        else
+            awaitSync(state->logout());
+        const int toldBefore = told;
+        gate.open();
+        awaitSync(std::move(refresh));
+        QCOMPARE(told, toldBefore);
+        QVERIFY(!state->refreshing());
+        QVERIFY(!state->banner() && !state->issue());
+        QVERIFY(!fileExists(SchoolCache::fileName));
+        QVERIFY(!fileExists(ChangeTracker::fileName));
+        if (demo) {
+            QCOMPARE(state->user(), std::optional<SchoolUser>(DemoSchool::user()));
+            QCOMPARE(state->homework(), DemoSchool::homework());
+            QCOMPARE(state->grades(), DemoSchool::grades());
+        } else {
+            QVERIFY(state->needsSignIn());
+            verifyNothingOfTheAccount(*state);
+        }
+    }
+
+    void signOutWhileRenewalWaits()
+    {
+        auto state = makeState();
+        awaitSync(state->load());
+        Gate gate;
+        state->renewSession = [&](std::optional<QString>) -> QCoro::Task<std::optional<QString>> {
+            ++gate.waiting;
+            co_await qCoro(&gate, &Gate::opened);
+            co_return freshToken;
+        };
+        m_server->setTokens({freshToken});
+        auto refresh = state->refresh();
+        QTRY_COMPARE(gate.waiting, 1);
+        awaitSync(state->logout());
+        gate.open();
+        awaitSync(std::move(refresh));
+        // The renewed token is neither stored nor used.
+        QVERIFY(!state->auth().token());
+        QCOMPARE(requestsWith(freshToken), 0);
+        QVERIFY(state->needsSignIn());
+        verifyNothingOfTheAccount(*state);
+    }
+
+    void ensureWeek()
+    {
+        auto state = makeState();
+        awaitSync(state->load());
+        awaitSync(state->refresh());
+        const auto outlook = state->events();
+        const QByteArray saved = fileBytes(SchoolCache::fileName);
+        m_server->setFixture(QStringLiteral("calendar_sp"), R"({"calendar_lesson_sp": [
+            {"Id": "L-900", "StartTime": "2025-04-29 08:30", "EndTime": "2025-04-29 09:25", "app_eventContent": "Art"},
+            {"Id": "L-901", "StartTime": "2025-04-08 08:30", "EndTime": "2025-04-08 09:25", "app_eventContent": "Music"}]})");
+
+        // Five weeks ahead: only the browsed weeks change; the outlook and the snapshot stay.
+        awaitSync(state->ensureWeek(fromWall(2025, 4, 30, 12)));
+        QVERIFY(state->hasLoadedWeek(fromWall(2025, 4, 28)));
+        QCOMPARE(state->events(), outlook);
+        QCOMPARE(ids(state->scheduleOn(fromWall(2025, 4, 29))), QStringList({"L-900"}));
+        QCOMPARE(fileBytes(SchoolCache::fileName), saved);
+
+        // An outlook week forced again: replaced in both lists, events sorted, snapshot written.
+        awaitSync(state->ensureWeek(fromWall(2025, 4, 7), true));
+        QCOMPARE(ids(state->events()), QStringList({"L-100", "L-101", "C-7", "E-1", "L-901"}));
+        QCOMPARE(ids(state->scheduleOn(fromWall(2025, 4, 8))), QStringList({"L-901"}));
+        QVERIFY(state->scheduleOn(fromWall(2025, 4, 7)).isEmpty());
+        QCOMPARE(SchoolCache::load()->events, state->events());
+        QVERIFY(!state->loadingWeek());
+
+        // A failed week load shows a banner and leaves the lists.
+        m_server->setFault(EskraFault{Kind::status, {}, 503});
+        const auto weekEvents = state->weekEvents();
+        awaitSync(state->ensureWeek(fromWall(2025, 5, 6)));
+        QCOMPARE(state->banner()->kind, SchoolErrorKind::portalUnavailable);
+        QCOMPARE(state->weekEvents(), weekEvents);
+        QVERIFY(!state->hasLoadedWeek(fromWall(2025, 5, 6)));
+    }
+
+    void homeworkDetailFailureReachesTheCaller()
+    {
+        auto state = makeState();
+        awaitSync(state->load());
+        const HomeworkDetail detail = awaitSync(state->readHomeworkDetail(QStringLiteral("hw-1")));
+        QVERIFY(detail.description || detail.descriptionHtml);
+        try {
+            awaitSync(state->readHomeworkDetail(QStringLiteral("no-such-id")));
+            QFAIL("a missing assignment must fail");
+        } catch (const SchoolException &e) {
+            QVERIFY(state->errorText(std::make_exception_ptr(e)));
+        }
+        QVERIFY(!state->banner());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppStateEskra)
+#include "tst_app_state_eskra.moc"
