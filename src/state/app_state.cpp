@@ -312,6 +312,7 @@ void AppState::_handleSessionExpired()
 void AppState::_invalidate()
 {
     ++m_generation;
+    m_unrenewable.reset();
     m_refreshing = false;
     m_loadingWeek = false;
 }
@@ -343,6 +344,9 @@ QCoro::Task<std::optional<QString>> AppState::_retryToken(QString used)
     if (m_auth.token() && *m_auth.token() != used)
         co_return m_auth.token();
 
+    if (m_unrenewable == used)
+        co_return std::nullopt;
+
     if (m_renewal) {
         const std::shared_ptr<Renewal> joined = m_renewal;
         if (!joined->finished)
@@ -355,11 +359,14 @@ QCoro::Task<std::optional<QString>> AppState::_retryToken(QString used)
     const auto renewal = std::make_shared<Renewal>();
     m_renewal = renewal;
     // Waiting calls learn the outcome whichever way this ends.
-    const auto finish = [self, renewal](std::optional<QString> token) {
+    const auto finish = [self, renewal, used, g](std::optional<QString> token) {
         renewal->token = std::move(token);
         renewal->finished = true;
-        if (self && self->m_renewal == renewal)
+        if (self && self->m_renewal == renewal) {
             self->m_renewal.reset();
+            if (!renewal->token && self->m_generation == g)
+                self->m_unrenewable = used;
+        }
         emit renewal->signal.finished();
     };
     std::optional<QString> fresh;

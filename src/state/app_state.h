@@ -228,6 +228,8 @@ private:
     bool m_seenSeeded = false;
 
     std::shared_ptr<Renewal> m_renewal;
+    // The token whose renewal came back empty: later refusals of it give up at once.
+    std::optional<QString> m_unrenewable;
 };
 
 template<typename T>
