@@ -1,5 +1,7 @@
 #include "app_state.h"
 
+#include "eskra_client.h"
+
 #include <QCoroSignal>
 #include <QSettings>
 
@@ -44,7 +46,7 @@ AppState::AppState(AuthStore &auth, Strings strings, std::unique_ptr<SchoolProvi
     : QObject(parent)
     , m_auth(auth)
     , m_strings(std::move(strings))
-    , m_eskra(std::move(eskra))
+    , m_eskra(eskra ? std::move(eskra) : std::make_unique<EskraClient>())
     , m_demo(std::make_unique<DemoProvider>())
     , m_background(background)
 {
@@ -70,7 +72,9 @@ SchoolProvider &AppState::provider() const
 
 void AppState::setPolish(bool polish)
 {
-    Q_UNUSED(polish);
+    // Only the school system's client has texts of its own to ask for.
+    if (auto *client = dynamic_cast<EskraClient *>(m_eskra.get()))
+        client->setPolish(polish);
 }
 
 QCoro::Task<void> AppState::load()

@@ -57,7 +57,8 @@ public:
     using OnRefreshed = std::function<QCoro::Task<void>(QList<ChangeItem>)>;
     using OnOpenWorkChanged = std::function<void()>;
 
-    AppState(AuthStore &auth, Strings strings, std::unique_ptr<SchoolProvider> eskra, bool background = false,
+    // Without `eskra` the state talks to the school system of this build.
+    AppState(AuthStore &auth, Strings strings, std::unique_ptr<SchoolProvider> eskra = nullptr, bool background = false,
              QObject *parent = nullptr);
     ~AppState() override;
 

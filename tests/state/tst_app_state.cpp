@@ -33,8 +33,7 @@ class TestAppState : public QObject
     std::unique_ptr<AppState> makeState(bool background = false)
     {
         m_auths.push_back(std::make_unique<AuthStore>(*m_storage));
-        return std::make_unique<AppState>(*m_auths.back(), [this]() -> const L & { return lookupL(m_lang); },
-                                          std::make_unique<DemoProvider>(), background);
+        return std::make_unique<AppState>(*m_auths.back(), [this]() -> const L & { return lookupL(m_lang); }, nullptr, background);
     }
 
     bool fileExists(const char *name) const { return QFile::exists(m_storage->filePath(QString::fromLatin1(name))); }
@@ -192,6 +191,9 @@ private Q_SLOTS:
         QVERIFY(!state->user() && state->events().isEmpty() && state->weekEvents().isEmpty() && state->homework().isEmpty()
                 && state->grades().isEmpty() && state->loadedWeeks().isEmpty() && !state->lastUpdated());
         QCOMPARE(prefs().value(QStringLiteral("demo_mode_enabled")).toBool(), false);
+        // Texts now name the school system again.
+        QCOMPARE(state->issueFor(SchoolException(SchoolErrorKind::unauthorized)).text,
+                 std::optional<QString>(QStringLiteral("Your ESKRA session expired. Please sign in again.")));
     }
 
     void issueTexts_data()

@@ -515,6 +515,18 @@ private Q_SLOTS:
         QVERIFY(!state->hasLoadedWeek(fromWall(2025, 5, 6)));
     }
 
+    void languageOfTheSchoolSystem()
+    {
+        auto state = makeState();
+        awaitSync(state->load());
+        awaitSync(state->loadGrades());
+        state->setPolish(true);
+        awaitSync(state->reloadHomework());
+        QCOMPARE(m_server->requests().size(), 2);
+        QCOMPARE(m_server->requests()[0].header("Content-Language"), QByteArray("en-EN"));
+        QCOMPARE(m_server->requests()[1].header("Content-Language"), QByteArray("pl-PL"));
+    }
+
     void homeworkDetailFailureReachesTheCaller()
     {
         auto state = makeState();
