@@ -151,7 +151,9 @@ QCoro::Task<void> AppState::refreshIfStale()
 {
     if ((!isDemo() && !m_auth.token()) || m_refreshing)
         co_return;
-    if (m_lastUpdated && m_lastUpdated->secsTo(SchoolTime::now()) < 300)
+    // Data stamped in the future (the clock was set back) counts as stale, or it would never refresh.
+    const qint64 age = m_lastUpdated ? m_lastUpdated->secsTo(SchoolTime::now()) : -1;
+    if (m_lastUpdated && age >= 0 && age < 300)
         co_return;
     co_await refresh();
 }
@@ -252,6 +254,8 @@ LoadIssue AppState::issueFor(std::exception_ptr error) const
 {
     try {
         std::rethrow_exception(error);
+    } catch (const Superseded &) {
+        return LoadIssue{SchoolErrorKind::network, std::nullopt}; // nothing to tell: the student moved on
     } catch (const SchoolException &e) {
         return issueFor(e);
     } catch (const std::exception &e) {

@@ -134,6 +134,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("refreshed");
         QTest::newRow("299 s") << 299 << false;
         QTest::newRow("300 s") << 300 << true;
+        QTest::newRow("stamped in the future") << -3600 << true;
     }
     void refreshIfStale()
     {

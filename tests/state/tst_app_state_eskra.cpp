@@ -515,6 +515,24 @@ private Q_SLOTS:
         QVERIFY(!state->hasLoadedWeek(fromWall(2025, 5, 6)));
     }
 
+    // A detail that arrives after sign-out is dropped, and the screen has nothing to say about it.
+    void detailAfterSignOutIsDropped()
+    {
+        Gate gate;
+        auto state = makeState(oldToken, std::make_unique<GatedClient>(client(), gate));
+        awaitSync(state->load());
+        auto detail = state->readHomeworkDetail(QStringLiteral("hw-1"));
+        QTRY_COMPARE(gate.waiting, 1);
+        awaitSync(state->logout());
+        gate.open();
+        try {
+            awaitSync(std::move(detail));
+            QFAIL("the detail of the old account must not arrive");
+        } catch (...) {
+            QCOMPARE(state->errorText(std::current_exception()), std::nullopt);
+        }
+    }
+
     void languageOfTheSchoolSystem()
     {
         auto state = makeState();
