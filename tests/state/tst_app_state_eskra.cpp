@@ -359,12 +359,18 @@ private Q_SLOTS:
         QCOMPARE(requestsWith(freshToken), 2);
         QVERIFY(!state->issue());
 
-        // A call refused after the token was renewed elsewhere retries with the stored token, no renewal.
+        // A call refused after another one stored a new token retries with that token, no renewal.
+        const QString another = QStringLiteral("another-token-0123456789abcdef");
         m_server->clearRecord();
-        m_server->setTokens({freshToken, QStringLiteral("another-token-0123456789abcdef")});
-        awaitSync(state->auth().save(QStringLiteral("another-token-0123456789abcdef")));
-        awaitSync(state->loadGrades());
+        m_server->setTokens({another});
+        auto late = state->loadGrades(); // already sent with the stored token
+        auto saving = state->auth().save(another); // the new token is in place before the refusal comes back
+        awaitSync(std::move(late));
+        awaitSync(std::move(saving));
         QCOMPARE(renewals, 1);
+        QCOMPARE(requestsWith(freshToken), 1);
+        QCOMPARE(requestsWith(another), 1);
+        QVERIFY(!state->issue());
     }
 
     void renewalThatFailsSignsOut_data()
