@@ -175,16 +175,18 @@ QCoro::Task<void> AuthStore::save(QString token)
     const QString trimmed = token.trimmed();
     if (trimmed.size() < 16)
         co_return;
+    // Everything that touches this object happens before the wait, so a store
+    // that goes away meanwhile is never touched afterwards.
     m_token = trimmed;
-    co_await m_storage.secrets().write(QString::fromLatin1(SecretKeys::eskraAccessToken), trimmed);
     m_storage.preferences().setValue(QString::fromLatin1(PrefKeys::tokenMintedAt), JsonUtil::isoUtc(QDateTime::currentDateTimeUtc()));
+    co_await m_storage.secrets().write(QString::fromLatin1(SecretKeys::eskraAccessToken), trimmed);
 }
 
 QCoro::Task<void> AuthStore::clear()
 {
     m_token.reset();
-    co_await m_storage.secrets().remove(QString::fromLatin1(SecretKeys::eskraAccessToken));
     m_storage.preferences().remove(QString::fromLatin1(PrefKeys::tokenMintedAt));
+    co_await m_storage.secrets().remove(QString::fromLatin1(SecretKeys::eskraAccessToken));
 }
 
 namespace SchoolCache {

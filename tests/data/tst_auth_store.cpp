@@ -76,6 +76,25 @@ private Q_SLOTS:
         QVERIFY(!third.token());
     }
 
+    void storeMayGoAwayWhileTheKeyringWorks()
+    {
+        if (!m_keyring)
+            QSKIP("no unlocked keyring; run through scripts/test");
+        // Sign-out does not wait for the keyring; the store can be gone when it answers.
+        auto *auth = new AuthStore(*m_storage);
+        auto saving = auth->save(QStringLiteral("tok-short-lived-0123456789"));
+        delete auth;
+        awaitSync(std::move(saving));
+        auth = new AuthStore(*m_storage);
+        auto clearing = auth->clear();
+        QVERIFY(!m_storage->preferences().contains(QStringLiteral("eskra_token_minted_at")));
+        delete auth;
+        awaitSync(std::move(clearing));
+        AuthStore check(*m_storage);
+        awaitSync(check.load());
+        QVERIFY(!check.token());
+    }
+
     void unavailableSecretStoreReadsAsSignedOut()
     {
         if (m_keyring)
