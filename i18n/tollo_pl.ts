@@ -37,6 +37,60 @@
     </message>
 </context>
 <context>
+    <name>AccountButton</name>
+    <message>
+        <source>Account</source>
+        <translation>Konto</translation>
+    </message>
+</context>
+<context>
+    <name>AccountSheet</name>
+    <message>
+        <source>Account</source>
+        <translation>Konto</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Gotowe</translation>
+    </message>
+    <message>
+        <source>Tollo sample school</source>
+        <translation>Przykładowa szkoła Tollo</translation>
+    </message>
+    <message>
+        <source>School</source>
+        <translation>Szkoła</translation>
+    </message>
+    <message>
+        <source>Refresh school information</source>
+        <translation>Odśwież dane szkolne</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferencje</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Ustawienia</translation>
+    </message>
+    <message>
+        <source>Exit demo</source>
+        <translation>Zakończ demo</translation>
+    </message>
+    <message>
+        <source>Sign out</source>
+        <translation>Wyloguj się</translation>
+    </message>
+    <message>
+        <source>Sign out of Tollo?</source>
+        <translation>Wylogować się z Tollo?</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+</context>
+<context>
     <name>AppState</name>
     <message>
         <source>%1 returned something unexpected.</source>
@@ -351,6 +405,55 @@
     </message>
 </context>
 <context>
+    <name>MainShell</name>
+    <message>
+        <source>Today</source>
+        <translation>Dzisiaj</translation>
+    </message>
+    <message>
+        <source>Schedule</source>
+        <translation>Plan lekcji</translation>
+    </message>
+    <message>
+        <source>Homework</source>
+        <translation>Zadania</translation>
+    </message>
+    <message>
+        <source>Grades</source>
+        <translation>Oceny</translation>
+    </message>
+    <message>
+        <source>Tutor</source>
+        <translation>Korepetytor</translation>
+    </message>
+    <message>
+        <source>Tabs</source>
+        <translation>Karty</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPlaceholder</name>
+    <message>
+        <source>Settings</source>
+        <translation>Ustawienia</translation>
+    </message>
+</context>
+<context>
+    <name>SignedOutScreen</name>
+    <message>
+        <source>Try a demo</source>
+        <translation>Wypróbuj demo</translation>
+    </message>
+    <message>
+        <source>Opens Tollo with a sample timetable, homework and grades. No account needed.</source>
+        <translation>Otwiera Tollo z przykładowym planem lekcji, zadaniami i ocenami. Konto nie jest potrzebne.</translation>
+    </message>
+    <message>
+        <source>No account? See Tollo with a sample school. Nothing is sent anywhere.</source>
+        <translation>Wypróbuj Tollo w przykładowej szkole. Nic nie jest nigdzie wysyłane.</translation>
+    </message>
+</context>
+<context>
     <name>StatusBanner</name>
     <message>
         <source>Offline · showing saved info</source>
@@ -394,6 +497,13 @@
     <message>
         <source>Updated %1. Pull down to refresh.</source>
         <translation>Zaktualizowano: %1. Pociągnij w dół, aby odświeżyć.</translation>
+    </message>
+</context>
+<context>
+    <name>TitleBar</name>
+    <message>
+        <source>Back</source>
+        <translation>Wstecz</translation>
     </message>
 </context>
 <context>

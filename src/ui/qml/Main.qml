@@ -11,11 +11,13 @@ TolloWindow {
     minimumHeight: 560
     visible: true
 
-    Label {
-        anchors.centerIn: parent
-        text: "Tollo"
-        font.pixelSize: 32
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+    Root {
+        anchors.fill: parent
+    }
+
+    Shortcut {
+        sequence: "Ctrl+Q"
+        context: Qt.ApplicationShortcut
+        onActivated: Qt.quit()
     }
 }

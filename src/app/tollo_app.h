@@ -1,0 +1,44 @@
+#pragma once
+
+#include "language_switcher.h"
+#include "settings_store.h"
+#include "storage.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QQmlApplicationEngine>
+
+class QQuickWindow;
+
+// The composition root: every long-lived store, created once in a fixed order
+// and living as long as this object, and the window that shows them.
+class TolloApp : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Names, style and icon of the application; before the first window.
+    static void setupApplication();
+
+    explicit TolloApp(Storage &storage, QObject *parent = nullptr);
+    ~TolloApp() override;
+
+    // The awaited loads of the stores, then the window. False when the window
+    // could not be built.
+    QCoro::Task<bool> start();
+
+    SettingsStore &settings() { return m_settings; }
+    AuthStore &auth() { return m_auth; }
+    QQmlApplicationEngine &engine() { return m_engine; }
+    QQuickWindow *window() const;
+
+private:
+    void followSettings();
+
+    Storage &m_storage;
+    SettingsStore m_settings;
+    AuthStore m_auth;
+    // After the stores, so that the views go before what they show.
+    QQmlApplicationEngine m_engine;
+    LanguageSwitcher m_language;
+};

@@ -1,0 +1,29 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Tollo
+
+// The title-bar button that opens the account sheet.
+ToolButton {
+    id: button
+    objectName: "accountButton"
+    implicitWidth: Math.max(48, contentItem.implicitWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(48, contentItem.implicitHeight + topPadding + bottomPadding)
+    Accessible.name: qsTr("Account")
+    Accessible.onPressAction: clicked()
+
+    contentItem: Row {
+        spacing: 8
+        ProfileAvatar {
+            anchors.verticalCenter: parent.verticalCenter
+            size: 26
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: qsTr("Account")
+            font.pixelSize: 14
+            font.weight: Font.Medium
+            color: Theme.tollo.readableAccent
+            Accessible.ignored: true
+        }
+    }
+}

@@ -1,0 +1,254 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tollo
+
+// The account panel: a dialog in wide windows, a bottom sheet in narrow ones.
+Item {
+    id: sheet
+    property Item shell
+    readonly property bool opened: dialog.opened || drawer.opened
+
+    function show() {
+        if (sheet.shell.wide)
+            dialog.open()
+        else
+            drawer.open()
+    }
+
+    function close() {
+        dialog.close()
+        drawer.close()
+    }
+
+    Dialog {
+        id: dialog
+        objectName: "accountDialog"
+        parent: Overlay.overlay
+        modal: true
+        anchors.centerIn: parent
+        width: Math.min(480, parent ? parent.width - 48 : 480)
+        height: Math.min(640, parent ? parent.height - 48 : 640)
+        padding: 0
+        background: Rectangle {
+            color: Theme.background
+            radius: 28
+        }
+        contentItem: Loader {
+            active: dialog.visible
+            sourceComponent: panel
+        }
+    }
+
+    Drawer {
+        id: drawer
+        objectName: "accountDrawer"
+        parent: Overlay.overlay
+        edge: Qt.BottomEdge
+        width: parent ? parent.width : 0
+        height: parent ? parent.height * 0.7 : 0
+        padding: 0
+        background: Rectangle {
+            color: Theme.sheetBackground
+            radius: 28
+            // Only the top corners are rounded.
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: parent.radius
+                color: parent.color
+            }
+        }
+        contentItem: Loader {
+            active: drawer.visible
+            sourceComponent: panel
+        }
+    }
+
+    Component {
+        id: panel
+
+        Flickable {
+            id: flick
+            objectName: "accountPanel"
+            readonly property var appState: AppScope.state
+            readonly property bool demo: appState ? appState.isDemo : false
+            contentHeight: column.implicitHeight + 32
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+
+            Ticker {
+                id: clock
+                period: 60000
+                visible: false
+            }
+
+            Column {
+                id: column
+                x: 16
+                y: 8
+                width: flick.width - 32
+                spacing: 0
+
+                RowLayout {
+                    width: parent.width
+                    height: 56
+                    Text {
+                        Layout.fillWidth: true
+                        text: qsTr("Account")
+                        font: Theme.type.font("titleLarge", 600)
+                        color: Theme.tollo.plainText
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
+                    }
+                    Button {
+                        objectName: "accountDone"
+                        flat: true
+                        text: qsTr("Done")
+                        Accessible.name: text
+                        Accessible.onPressAction: clicked()
+                        onClicked: sheet.close()
+                    }
+                }
+
+                ListSection {
+                    Item {
+                        width: parent.width
+                        implicitHeight: profile.implicitHeight + 32
+                        Row {
+                            id: profile
+                            x: 16
+                            y: 16
+                            spacing: 16
+                            width: parent.width - 32
+                            ProfileAvatar {
+                                anchors.verticalCenter: parent.verticalCenter
+                                size: 56
+                            }
+                            Column {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: parent.width - 72
+                                spacing: 2
+                                Text {
+                                    objectName: "accountName"
+                                    width: parent.width
+                                    text: flick.appState && flick.appState.hasUser ? flick.appState.userFullName : ""
+                                    visible: text.length > 0
+                                    elide: Text.ElideRight
+                                    font: Theme.type.font("titleMedium", 600)
+                                    color: Theme.tollo.plainText
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: text
+                                }
+                                Text {
+                                    width: parent.width
+                                    text: flick.appState && flick.appState.hasUser ? flick.appState.userEmail : ""
+                                    visible: text.length > 0
+                                    elide: Text.ElideMiddle
+                                    font: Theme.type.font("bodyMedium")
+                                    color: Theme.tollo.secondaryText
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: text
+                                }
+                                Text {
+                                    width: parent.width
+                                    visible: flick.demo
+                                    text: qsTr("Tollo sample school")
+                                    wrapMode: Text.Wrap
+                                    font: Theme.type.font("bodyMedium")
+                                    color: Theme.tollo.secondaryText
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: text
+                                }
+                            }
+                        }
+                    }
+                }
+
+                ListSection {
+                    title: qsTr("School")
+                    footer: flick.appState ? flick.appState.lastUpdatedText(clock.now) : ""
+                    SheetRow {
+                        objectName: "accountRefresh"
+                        iconName: "refresh"
+                        text: qsTr("Refresh school information")
+                        enabled: !!flick.appState && !flick.appState.refreshing
+                        onClicked: flick.appState.refresh()
+                    }
+                }
+
+                ListSection {
+                    title: qsTr("Preferences")
+                    SheetRow {
+                        objectName: "accountSettings"
+                        iconName: "settings"
+                        text: qsTr("Settings")
+                        chevron: true
+                        onClicked: {
+                            sheet.close()
+                            sheet.shell.showSettings()
+                        }
+                    }
+                }
+
+                ListSection {
+                    footer: "Tollo · v" + "0.2.0" + " · " + (flick.demo ? "Demo" : "ESKRA")
+                    SheetRow {
+                        objectName: "accountExitDemo"
+                        visible: flick.demo
+                        iconName: "logout"
+                        text: qsTr("Exit demo")
+                        onClicked: {
+                            sheet.close()
+                            flick.appState.exitDemo()
+                        }
+                    }
+                    SheetRow {
+                        objectName: "accountSignOut"
+                        visible: !flick.demo
+                        iconName: "logout"
+                        text: qsTr("Sign out")
+                        tone: Theme.tollo.exam
+                        onClicked: {
+                            sheet.close()
+                            signOut.open()
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Dialog {
+        id: signOut
+        objectName: "signOutDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        title: qsTr("Sign out of Tollo?")
+        footer: DialogButtonBox {
+            Button {
+                flat: true
+                text: qsTr("Cancel")
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                Accessible.name: text
+                Accessible.onPressAction: clicked()
+            }
+            Button {
+                flat: true
+                text: qsTr("Sign out")
+                Material.foreground: Theme.tollo.exam
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                Accessible.name: text
+                Accessible.onPressAction: clicked()
+            }
+        }
+        onAccepted: {
+            if (sheet.shell.rootStack && sheet.shell.rootStack.depth > 1)
+                sheet.shell.rootStack.pop(null)
+            if (AppScope.state)
+                AppScope.state.logout()
+        }
+    }
+}
