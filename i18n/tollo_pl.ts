@@ -153,6 +153,55 @@
     </message>
 </context>
 <context>
+    <name>DeadlinesSection</name>
+    <message>
+        <source>Deadlines</source>
+        <translation>Terminy</translation>
+    </message>
+    <message>
+        <source>Show overdue homework</source>
+        <translation>Pokazuj zaległe zadania</translation>
+    </message>
+    <message>
+        <source>Checking homework…</source>
+        <translation>Sprawdzanie zadań…</translation>
+    </message>
+    <message>
+        <source>Refresh to check your deadlines.</source>
+        <translation>Odśwież, aby sprawdzić terminy.</translation>
+    </message>
+    <message>
+        <source>Nothing due</source>
+        <translation>Nic do oddania</translation>
+    </message>
+    <message>
+        <source>All homework</source>
+        <translation>Wszystkie zadania</translation>
+    </message>
+</context>
+<context>
+    <name>EventCard</name>
+    <message>
+        <source>Show timetable details</source>
+        <translation>Pokaż szczegóły zajęć</translation>
+    </message>
+    <message>
+        <source>Exam</source>
+        <translation>Egzamin</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Odwołana</translation>
+    </message>
+</context>
+<context>
+    <name>ExamCard</name>
+    <message>
+        <source>Next exam · %1</source>
+        <translation>Następny sprawdzian · %1</translation>
+    </message>
+</context>
+<context>
     <name>Fmt</name>
     <message>
         <source>Today</source>
@@ -398,6 +447,44 @@
     </message>
 </context>
 <context>
+    <name>LessonProgress</name>
+    <message>
+        <source>Break progress</source>
+        <translation>Postęp przerwy</translation>
+    </message>
+    <message>
+        <source>Lesson progress</source>
+        <translation>Postęp lekcji</translation>
+    </message>
+    <message>
+        <source>%1 of %2 min</source>
+        <translation>%1 z %2 min</translation>
+    </message>
+</context>
+<context>
+    <name>LessonsSection</name>
+    <message>
+        <source>Today’s lessons</source>
+        <translation>Dzisiejsze lekcje</translation>
+    </message>
+    <message>
+        <source>Loading today&apos;s schedule…</source>
+        <translation>Wczytywanie dzisiejszego planu…</translation>
+    </message>
+    <message>
+        <source>Refresh to check today&apos;s schedule.</source>
+        <translation>Odśwież, aby sprawdzić dzisiejszy plan.</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Odśwież</translation>
+    </message>
+    <message>
+        <source>No lessons today</source>
+        <translation>Brak lekcji dzisiaj</translation>
+    </message>
+</context>
+<context>
     <name>LoadIssueCard</name>
     <message>
         <source>Try again</source>
@@ -429,6 +516,75 @@
     <message>
         <source>Tabs</source>
         <translation>Karty</translation>
+    </message>
+</context>
+<context>
+    <name>NewsCard</name>
+    <message>
+        <source>What&apos;s new</source>
+        <translation>Co nowego</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Ukryj</translation>
+    </message>
+    <message>
+        <source>New grade</source>
+        <translation>Nowa ocena</translation>
+    </message>
+    <message>
+        <source>New homework</source>
+        <translation>Nowe zadanie</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Odwołane</translation>
+    </message>
+    <message>
+        <source>%1 more</source>
+        <translation>Jeszcze %1</translation>
+    </message>
+</context>
+<context>
+    <name>NextLessonCard</name>
+    <message>
+        <source>Show timetable details</source>
+        <translation>Pokaż szczegóły zajęć</translation>
+    </message>
+    <message>
+        <source>Next lesson</source>
+        <translation>Następna lekcja</translation>
+    </message>
+</context>
+<context>
+    <name>NowNextCard</name>
+    <message>
+        <source>Show timetable details</source>
+        <translation>Pokaż szczegóły zajęć</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation>Teraz</translation>
+    </message>
+    <message>
+        <source>Break</source>
+        <translation>Przerwa</translation>
+    </message>
+    <message>
+        <source>Next up</source>
+        <translation>Następnie</translation>
+    </message>
+    <message>
+        <source>Next: %1</source>
+        <translation>Następnie: %1</translation>
+    </message>
+    <message>
+        <source>Due today</source>
+        <translation>Na dziś</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Potem</translation>
     </message>
 </context>
 <context>
@@ -504,6 +660,17 @@
     <message>
         <source>Back</source>
         <translation>Wstecz</translation>
+    </message>
+</context>
+<context>
+    <name>TodayScreen</name>
+    <message>
+        <source>Today</source>
+        <translation>Dzisiaj</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Odśwież</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,9 @@
 #include "tollo_app.h"
 
+#include "eskra_client.h"
 #include "scope.h"
+
+#include "l10n/strings.h"
 #include "theme.h"
 
 #include <QGuiApplication>
@@ -27,6 +30,8 @@ TolloApp::TolloApp(Storage &storage, QObject *parent)
     , m_storage(storage)
     , m_settings(storage)
     , m_auth(storage)
+    // The state speaks whatever language the settings select at the moment it speaks.
+    , m_state(m_auth, [this]() -> const L & { return lookupL(m_settings.resolvedLanguage()); }, std::make_unique<EskraClient>())
     , m_language(&m_engine)
 {
     // The app's QML module lives in the resources under :/Tollo.
@@ -39,11 +44,12 @@ TolloApp::~TolloApp() = default;
 
 QCoro::Task<bool> TolloApp::start()
 {
-    co_await m_auth.load();
+    // Token, marks and the cached snapshot, before the first frame.
+    co_await m_state.load();
 
     CurrentTheme::of(&m_engine)->setSettings(&m_settings);
     AppScope *scope = AppScope::of(&m_engine);
-    scope->setStores(&m_settings);
+    scope->setStores(&m_state, &m_settings);
     scope->setLanguage(m_language.language());
     connect(&m_language, &LanguageSwitcher::languageChanged, scope, [this, scope] { scope->setLanguage(m_language.language()); });
     m_engine.load(QUrl(QStringLiteral("qrc:/Tollo/qml/Main.qml")));
@@ -59,5 +65,7 @@ QQuickWindow *TolloApp::window() const
 // The language follows the setting at once; the theme follows it by itself.
 void TolloApp::followSettings()
 {
-    m_language.setLanguage(m_settings.resolvedLanguage());
+    const QString language = m_settings.resolvedLanguage();
+    m_language.setLanguage(language);
+    m_state.setPolish(language == QLatin1String("pl"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app_state.h"
 #include "language_switcher.h"
 #include "settings_store.h"
 #include "storage.h"
@@ -29,6 +30,7 @@ public:
 
     SettingsStore &settings() { return m_settings; }
     AuthStore &auth() { return m_auth; }
+    AppState &state() { return m_state; }
     QQmlApplicationEngine &engine() { return m_engine; }
     QQuickWindow *window() const;
 
@@ -38,6 +40,7 @@ private:
     Storage &m_storage;
     SettingsStore m_settings;
     AuthStore m_auth;
+    AppState m_state;
     // After the stores, so that the views go before what they show.
     QQmlApplicationEngine m_engine;
     LanguageSwitcher m_language;

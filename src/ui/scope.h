@@ -1,25 +1,50 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
-#include <QString>
+#include "app_state.h"
 #include "settings_store.h"
 
+#include <QByteArray>
+#include <QDateTime>
+#include <QMutex>
+#include <QObject>
+#include <QPointer>
+#include <QQuickImageProvider>
+#include <QString>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
 
-// What every screen reaches: the long-lived stores. One changed() follows a
-// change of any of them, so views that read through the scope redraw.
+// The student's picture, cut to a circle, for image://tollo/avatar/<n>.
+class AvatarImageProvider : public QQuickImageProvider
+{
+public:
+    AvatarImageProvider();
+    void setPicture(const QByteArray &bytes);
+    QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
+
+private:
+    QMutex m_mutex;
+    QByteArray m_bytes;
+};
+
+// What every screen reaches: the long-lived stores, and the state's actions
+// for the views. One changed() follows a change of any store, so views that
+// read through the scope redraw.
 class AppScope : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    Q_PROPERTY(AppState *state READ state NOTIFY changed)
     Q_PROPERTY(SettingsStore *settings READ settings NOTIFY changed)
-    // "en" or "pl": the language the views speak. Texts built in functions
-    // (not directly in a binding) read it so that they follow a switch at once.
+    // "en" or "pl": the language the views speak.
     Q_PROPERTY(QString language READ language NOTIFY languageChanged)
+    Q_PROPERTY(bool hasUser READ hasUser NOTIFY changed)
+    Q_PROPERTY(QString userFullName READ userFullName NOTIFY changed)
+    Q_PROPERTY(QString userEmail READ userEmail NOTIFY changed)
+    Q_PROPERTY(QString userInitials READ userInitials NOTIFY changed)
+    // Empty when the profile has no picture.
+    Q_PROPERTY(QString userAvatarUrl READ userAvatarUrl NOTIFY changed)
 
 public:
     explicit AppScope(QObject *parent = nullptr);
@@ -27,19 +52,41 @@ public:
     // The engine's AppScope singleton.
     static AppScope *of(QQmlEngine *engine);
 
-    void setStores(SettingsStore *settings);
+    void setStores(AppState *state, SettingsStore *settings);
 
+    AppState *state() const { return m_state; }
     SettingsStore *settings() const { return m_settings; }
     QString language() const { return m_language; }
     void setLanguage(const QString &language);
+
+    bool hasUser() const;
+    QString userFullName() const;
+    QString userEmail() const;
+    QString userInitials() const;
+    QString userAvatarUrl() const;
+
+    // The state's actions; each runs on by itself and reports through the state.
+    Q_INVOKABLE void bootstrap();
+    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void refreshIfStale();
+    Q_INVOKABLE void startDemo();
+    Q_INVOKABLE void exitDemo();
+    Q_INVOKABLE void logout();
+    Q_INVOKABLE void dismissBanner();
+    Q_INVOKABLE void dismissChanges();
+    Q_INVOKABLE QString lastUpdatedText(const QDateTime &now) const;
 
 Q_SIGNALS:
     void changed();
     void languageChanged();
 
 private:
-    void listen(QObject *store);
+    void storeChanged();
 
+    QPointer<AppState> m_state;
     QPointer<SettingsStore> m_settings;
     QString m_language;
+    QByteArray m_avatar;
+    int m_avatarRevision = 0;
+    AvatarImageProvider *m_avatarImages = nullptr;
 };

@@ -73,6 +73,20 @@ public:
 
     QQuickItem *item(const QString &name) const { return findIn(window(), name); }
 
+    // Every item of that name in the visual tree that a student can see.
+    static QList<QQuickItem *> shownItems(QQuickItem *from, const QString &name)
+    {
+        QList<QQuickItem *> out;
+        if (!from || !from->isVisible())
+            return out;
+        for (QQuickItem *c : from->childItems()) {
+            if (c->objectName() == name && c->isVisible())
+                out << c;
+            out << shownItems(c, name);
+        }
+        return out;
+    }
+
     static bool shown(QQuickItem *item)
     {
         for (QQuickItem *i = item; i; i = i->parentItem())

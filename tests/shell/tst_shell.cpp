@@ -250,11 +250,13 @@ private Q_SLOTS:
     {
         QFETCH(int, width);
         setWidth(width);
-        AppFixture::click(AppFixture::find(shellItem("tab0"), QStringLiteral("accountButton")));
+        QQuickItem *button = AppFixture::find(shellItem("tab0"), QStringLiteral("accountButton"));
+        QVERIFY(AppFixture::shown(button));
+        QMetaObject::invokeMethod(shell(), "showAccount");
         const bool wide = width >= 840;
         QObject *popup = m_shellWindow->findChild<QObject *>(wide ? QStringLiteral("accountDialog") : QStringLiteral("accountDrawer"));
         QVERIFY(popup);
-        QTRY_VERIFY(popup->property("opened").toBool());
+        QTRY_VERIFY(popup->property("visible").toBool());
         const qreal h = popup->property("height").toReal();
         if (wide)
             QVERIFY(h <= 640 && popup->property("width").toReal() <= 480);

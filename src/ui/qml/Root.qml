@@ -9,8 +9,7 @@ Item {
     id: root
     objectName: "root"
 
-    readonly property var appState: AppScope.state
-    readonly property bool signedOut: !appState || appState.needsSignIn
+    readonly property bool signedOut: !AppScope.state || AppScope.state.needsSignIn
 
     Loader {
         id: screen
@@ -41,14 +40,14 @@ Item {
         interval: 600 * 1000
         repeat: true
         running: true
-        onTriggered: if (root.appState) root.appState.refreshIfStale()
+        onTriggered: AppScope.refreshIfStale()
     }
 
     Connections {
         target: Qt.application
         function onStateChanged() {
-            if (Qt.application.state === Qt.ApplicationActive && root.appState)
-                root.appState.refreshIfStale()
+            if (Qt.application.state === Qt.ApplicationActive)
+                AppScope.refreshIfStale()
         }
     }
 
@@ -59,7 +58,7 @@ Item {
         enabled: !root._bootstrapped
         function onFrameSwapped() {
             root._bootstrapped = true
-            Qt.callLater(() => { if (root.appState) root.appState.bootstrap() })
+            Qt.callLater(AppScope.bootstrap)
         }
     }
 }

@@ -81,7 +81,7 @@ Item {
             Ticker {
                 id: clock
                 period: 60000
-                visible: false
+                width: 0
             }
 
             Column {
@@ -133,7 +133,7 @@ Item {
                                 Text {
                                     objectName: "accountName"
                                     width: parent.width
-                                    text: flick.appState && flick.appState.hasUser ? flick.appState.userFullName : ""
+                                    text: AppScope.userFullName
                                     visible: text.length > 0
                                     elide: Text.ElideRight
                                     font: Theme.type.font("titleMedium", 600)
@@ -143,7 +143,7 @@ Item {
                                 }
                                 Text {
                                     width: parent.width
-                                    text: flick.appState && flick.appState.hasUser ? flick.appState.userEmail : ""
+                                    text: AppScope.userEmail
                                     visible: text.length > 0
                                     elide: Text.ElideMiddle
                                     font: Theme.type.font("bodyMedium")
@@ -168,13 +168,13 @@ Item {
 
                 ListSection {
                     title: qsTr("School")
-                    footer: flick.appState ? flick.appState.lastUpdatedText(clock.now) : ""
+                    footer: AppScope.lastUpdatedText(clock.now)
                     SheetRow {
                         objectName: "accountRefresh"
                         iconName: "refresh"
                         text: qsTr("Refresh school information")
                         enabled: !!flick.appState && !flick.appState.refreshing
-                        onClicked: flick.appState.refresh()
+                        onClicked: AppScope.refresh()
                     }
                 }
 
@@ -201,7 +201,7 @@ Item {
                         text: qsTr("Exit demo")
                         onClicked: {
                             sheet.close()
-                            flick.appState.exitDemo()
+                            AppScope.exitDemo()
                         }
                     }
                     SheetRow {
@@ -247,8 +247,7 @@ Item {
         onAccepted: {
             if (sheet.shell.rootStack && sheet.shell.rootStack.depth > 1)
                 sheet.shell.rootStack.pop(null)
-            if (AppScope.state)
-                AppScope.state.logout()
+            AppScope.logout()
         }
     }
 }

@@ -78,8 +78,7 @@ Item {
 
     // The refresh of the desktop (F5, Ctrl+R and the screens' refresh buttons).
     function refresh() {
-        if (AppScope.state)
-            AppScope.state.refresh()
+        AppScope.refresh()
     }
 
     Component {
@@ -160,9 +159,8 @@ Item {
 
                 Component {
                     id: todayRoot
-                    TabPlaceholder {
+                    TodayScreen {
                         shell: shellRoot
-                        tabTitle: shellRoot.titles[0]
                     }
                 }
                 Component {

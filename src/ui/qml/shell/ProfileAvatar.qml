@@ -5,9 +5,8 @@ import Tollo
 Rectangle {
     id: avatar
     property real size: 40
-    readonly property var appState: AppScope.state
-    readonly property string initials: appState && appState.hasUser ? appState.userInitials : ""
-    readonly property string picture: appState && appState.hasUser ? appState.userAvatarUrl : ""
+    readonly property string initials: AppScope.userInitials
+    readonly property string picture: AppScope.userAvatarUrl
 
     width: size
     height: size

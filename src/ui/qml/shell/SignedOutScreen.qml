@@ -40,7 +40,7 @@ ScreenBackground {
             Accessible.name: text
             Accessible.description: qsTr("Opens Tollo with a sample timetable, homework and grades. No account needed.")
             Accessible.onPressAction: clicked()
-            onClicked: AppScope.state.startDemo()
+            onClicked: AppScope.startDemo()
         }
         Text {
             width: parent.width

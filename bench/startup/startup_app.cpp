@@ -1,0 +1,37 @@
+// The real composition, started as the app starts, ending at the first frame of Today.
+#include "first_frame.h"
+#include "tollo_app.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+
+namespace {
+
+bool todayShown(QQuickItem *item)
+{
+    if (!item || !item->isVisible())
+        return false;
+    if (item->objectName() == QLatin1String("todayScreen"))
+        return true;
+    for (QQuickItem *child : item->childItems())
+        if (todayShown(child))
+            return true;
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    TolloApp::setupApplication();
+
+    TolloApp tollo(Storage::open());
+    auto started = tollo.start().then([&tollo](bool ok) {
+        if (!ok)
+            std::_Exit(1);
+        QQuickWindow *window = tollo.window();
+        reportFirstFrame(window, [window] { return todayShown(window->contentItem()); });
+    });
+    return app.exec();
+}

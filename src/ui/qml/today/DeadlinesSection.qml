@@ -1,0 +1,140 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Tollo
+
+// Today's deadlines: the overdue button, the rows, or why there are none.
+Column {
+    id: section
+    objectName: "deadlinesSection"
+    property TodayModel model
+    signal openHomework()
+    signal openAssignment(string id)
+
+    width: parent ? parent.width : implicitWidth
+    spacing: 10
+
+    SectionTitle {
+        text: qsTr("Deadlines")
+    }
+
+    Button {
+        id: overdue
+        objectName: "overdueButton"
+        visible: section.model.overdueText.length > 0
+        text: section.model.overdueText
+        Material.background: Theme.tollo.exam
+        Material.foreground: Theme.tollo.foregroundOn(Theme.tollo.exam)
+        icon.source: ""
+        leftPadding: 14
+        rightPadding: 16
+        contentItem: Row {
+            spacing: 8
+            Icon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "warning"
+                size: 18
+                color: Theme.tollo.foregroundOn(Theme.tollo.exam)
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: overdue.text
+                font: Theme.type.font("labelLarge", 600)
+                color: Theme.tollo.foregroundOn(Theme.tollo.exam)
+                Accessible.ignored: true
+            }
+        }
+        Accessible.name: text
+        Accessible.description: qsTr("Show overdue homework")
+        Accessible.onPressAction: clicked()
+        onClicked: section.openHomework()
+    }
+
+    // One card, the rows separated by hairlines.
+    TolloCard {
+        objectName: "deadlineRows"
+        visible: section.model.deadlines.length > 0
+        padding: 0
+
+        Column {
+            width: parent.width
+            Repeater {
+                model: section.model.deadlines
+                delegate: Column {
+                    id: entry
+                    required property var modelData
+                    required property int index
+                    width: parent.width
+                    Rectangle {
+                        visible: entry.index > 0
+                        x: Theme.tollo.rowPadLeft()
+                        width: parent.width - x
+                        // A whole pixel: half pixels vanish at some positions.
+                        height: 1
+                        color: Theme.tollo.hairline
+                    }
+                    DeadlineRow {
+                        objectName: "deadlineRow"
+                        title: entry.modelData.title
+                        course: entry.modelData.course
+                        homeworkState: entry.modelData.state
+                        missedDeadlineIsLate: entry.modelData.missedDeadlineIsLate
+                        isNew: entry.modelData.isNew
+                        deadlineLine: entry.modelData.deadlineLine
+                        awaitingHandIn: entry.modelData.awaitingHandIn
+                        isTest: entry.modelData.isTest
+                        typeLabel: entry.modelData.typeLabel
+                        grade: entry.modelData.grade
+                        submittedWhen: entry.modelData.submittedWhen
+                        extended: entry.modelData.extended
+                        onTapped: section.openAssignment(entry.modelData.homeworkId)
+                    }
+                }
+            }
+        }
+    }
+
+    Text {
+        objectName: "deadlinesNote"
+        visible: section.model.deadlines.length === 0 && section.model.deadlinesEmpty !== "nothingDue"
+        width: parent.width
+        text: section.model.deadlinesEmpty === "checking" ? qsTr("Checking homework…") : qsTr("Refresh to check your deadlines.")
+        wrapMode: Text.Wrap
+        font: Theme.type.font("bodyMedium")
+        color: Theme.tollo.secondaryText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+    EmptyState {
+        objectName: "nothingDue"
+        visible: section.model.deadlines.length === 0 && section.model.deadlinesEmpty === "nothingDue"
+        compact: true
+        icon: "check_circle"
+        title: qsTr("Nothing due")
+    }
+
+    Button {
+        objectName: "allHomework"
+        flat: true
+        text: qsTr("All homework")
+        leftPadding: 8
+        contentItem: Row {
+            spacing: 6
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTr("All homework")
+                font: Theme.type.font("labelLarge", 600)
+                color: Theme.tollo.readableAccent
+                Accessible.ignored: true
+            }
+            Icon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "arrow_forward"
+                size: 18
+                color: Theme.tollo.readableAccent
+            }
+        }
+        Accessible.name: qsTr("All homework")
+        Accessible.onPressAction: clicked()
+        onClicked: section.openHomework()
+    }
+}

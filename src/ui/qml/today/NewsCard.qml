@@ -1,0 +1,115 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tollo
+
+// What changed since the last look: up to three rows, the rest counted.
+TolloCard {
+    id: card
+    objectName: "newsCard"
+    property var items: []
+    property int more: 0
+
+    signal hideAll()
+    signal open(string kind)
+
+    padding: 0
+
+    Column {
+        width: parent.width
+
+        RowLayout {
+            x: 16
+            width: parent.width - 24
+            height: 48
+            Text {
+                Layout.fillWidth: true
+                text: qsTr("What's new")
+                font: Theme.type.font("titleMedium", 600)
+                color: Theme.tollo.plainText
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            Button {
+                objectName: "newsHide"
+                flat: true
+                text: qsTr("Hide")
+                Accessible.name: text
+                Accessible.onPressAction: clicked()
+                onClicked: card.hideAll()
+            }
+        }
+
+        Repeater {
+            model: card.items
+            delegate: ItemDelegate {
+                id: row
+                required property var modelData
+                readonly property string kindName: modelData.kind
+                readonly property string label: kindName === "grade" ? qsTr("New grade")
+                    : kindName === "homework" ? qsTr("New homework") : qsTr("Cancelled")
+                width: card.width
+                leftPadding: 16
+                rightPadding: 12
+                topPadding: 10
+                bottomPadding: 10
+                Accessible.role: Accessible.Button
+                Accessible.name: label + " · " + modelData.title
+                Accessible.description: modelData.detail
+                Accessible.onPressAction: clicked()
+                onClicked: card.open(kindName)
+
+                contentItem: RowLayout {
+                    spacing: 12
+                    Icon {
+                        Layout.alignment: Qt.AlignTop
+                        name: row.kindName === "grade" ? "emoji_events" : row.kindName === "homework" ? "assignment" : "event_busy"
+                        size: 20
+                        color: row.kindName === "grade" ? Theme.tollo.good : row.kindName === "homework" ? Theme.tollo.secondaryText : Theme.tollo.exam
+                    }
+                    Column {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        Text {
+                            width: parent.width
+                            text: row.label + " · " + row.modelData.title
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            font: Theme.type.font("bodyMedium", 600)
+                            color: Theme.tollo.plainText
+                            Accessible.ignored: true
+                        }
+                        Text {
+                            width: parent.width
+                            visible: text.length > 0
+                            text: row.modelData.detail
+                            wrapMode: Text.Wrap
+                            elide: Text.ElideRight
+                            maximumLineCount: 2
+                            font: Theme.type.font("bodySmall")
+                            color: Theme.tollo.secondaryText
+                            Accessible.ignored: true
+                        }
+                    }
+                    Icon {
+                        name: "chevron_right"
+                        size: 20
+                        color: Theme.tollo.tertiaryText
+                    }
+                }
+            }
+        }
+
+        Text {
+            objectName: "newsMore"
+            visible: card.more > 0
+            x: 16
+            bottomPadding: 12
+            text: qsTr("%1 more").arg(card.more)
+            font: Theme.type.font("bodySmall")
+            color: Theme.tollo.secondaryText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+    }
+}

@@ -1,0 +1,168 @@
+#include "app_fixture.h"
+#include "view_main.h"
+
+#include <QQuickItem>
+
+// The Today screen of the real app over the sample school on a Monday at 11:20,
+// Physics (11:00-11:55, Lab 2) in progress and History at 13:15 next.
+class TestToday : public QObject
+{
+    Q_OBJECT
+
+    AppFixture m_app;
+
+    QQuickItem *item(const char *name) const { return m_app.item(QLatin1String(name)); }
+    QString text(const char *name) const
+    {
+        QQuickItem *i = item(name);
+        return i ? i->property("text").toString() : QStringLiteral("<no %1>").arg(QLatin1String(name));
+    }
+    QStringList texts() const { return AppFixture::visibleTexts(m_app.window()->contentItem()); }
+
+    void setLook(int width, bool dark, LanguageChoice language)
+    {
+        SettingsStore &settings = m_app.app->settings();
+        settings.setAppearance(dark ? AppAppearance::dark : AppAppearance::light);
+        settings.setLanguage(language);
+        m_app.window()->resize(width, 900);
+        QTRY_COMPARE(m_app.window()->contentItem()->width(), qreal(width));
+        QTRY_VERIFY(AppFixture::shown(item("todayScreen")));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_app.start(SchoolTime::fromWall(2025, 3, 10, 11, 20)));
+        m_app.app->settings().setLanguage(LanguageChoice::en);
+        m_app.app->settings().setAppearance(AppAppearance::light);
+        // Signed out: the sample school is the way in.
+        QQuickItem *demo = item("tryDemoButton");
+        QVERIFY(AppFixture::shown(demo));
+        QTRY_VERIFY(demo->isEnabled());
+        AppFixture::click(demo);
+        QTRY_VERIFY(AppFixture::shown(item("todayScreen")));
+        QTRY_VERIFY(!m_app.app->state().refreshing());
+        QTRY_VERIFY(AppFixture::shown(item("nowNextCard")));
+    }
+
+    void cleanupTestCase() { m_app.stop(); }
+
+    void lessonInProgressCountsDown()
+    {
+        QCOMPARE(text("nowNextLabel"), QStringLiteral("Now"));
+        QCOMPARE(text("nowNextHeadline"), QStringLiteral("Physics"));
+        QTRY_COMPARE(text("nowNextCountdown"), QStringLiteral("Ends in 35 min"));
+        QCOMPARE(text("progressText"), QStringLiteral("20 of 55 min"));
+        QVERIFY(text("nowNextAfter").contains(QStringLiteral("History · Room 301 · 13:15")));
+
+        // The countdown is live: a second later it shows the seconds.
+        m_app.setClock(m_app.now.addSecs(1));
+        QTRY_COMPARE(text("nowNextCountdown"), QStringLiteral("Ends in 34 min 59 s"));
+        m_app.setClock(m_app.now.addSecs(-1));
+        QTRY_COMPARE(text("nowNextCountdown"), QStringLiteral("Ends in 35 min"));
+    }
+
+    void deadlinesShowOverdueAndDueToday()
+    {
+        QVERIFY(AppFixture::shown(item("overdueButton")));
+        QCOMPARE(text("overdueButton"), QStringLiteral("1 assignment overdue"));
+        QStringList titles;
+        for (QQuickItem *row : AppFixture::shownItems(item("deadlineRows"), QStringLiteral("deadlineRow")))
+            titles << row->property("title").toString();
+        QVERIFY2(titles.contains(QStringLiteral("Essay: symbolism in Macbeth (600 words)")), qPrintable(titles.join(" | ")));
+
+        // The overdue button opens the Homework tab.
+        AppFixture::click(item("overdueButton"));
+        QTRY_COMPARE(item("mainShell")->property("current").toInt(), 2);
+        QMetaObject::invokeMethod(item("mainShell"), "select", Q_ARG(QVariant, 0));
+        QTRY_VERIFY(AppFixture::shown(item("todayScreen")));
+    }
+
+    void nextExamIsShown()
+    {
+        QVERIFY(AppFixture::shown(item("examCard")));
+        QCOMPARE(text("examLine"), QStringLiteral("Next exam · Physics"));
+        QCOMPARE(text("examAway"), QStringLiteral("in 3 days"));
+    }
+
+    void todaysLessonsAreListed()
+    {
+        QStringList subjects;
+        for (QQuickItem *card : AppFixture::shownItems(item("lessonsSection"), QStringLiteral("lessonCard")))
+            subjects << AppFixture::find(card, QStringLiteral("eventSubject"))->property("subject").toString();
+        QCOMPARE(subjects, (QStringList{"Mathematics", "English Literature", "Physics", "History"}));
+    }
+
+    void polishChangesEveryTextAtOnce()
+    {
+        setLook(600, false, LanguageChoice::en);
+        const QStringList english = texts();
+        const QStringList labels{"Today", "Now", "Ends in 35 min", "Deadlines", "Today\u2019s lessons", "Next exam · Physics",
+                                 "1 assignment overdue", "All homework", "Account", "in 3 days",
+                                 "Schedule", "Homework", "Grades", "Tutor", "Monday 10 March"};
+        for (const QString &label : labels)
+            QVERIFY2(english.contains(label) || english.join('\n').contains(label), qPrintable(label));
+
+        m_app.app->settings().setLanguage(LanguageChoice::pl);
+        // No event loop turn in between: the switch is complete at once.
+        const QStringList polish = texts();
+        for (const QString &label : labels)
+            QVERIFY2(!polish.contains(label), qPrintable(QStringLiteral("still English: ") + label));
+        for (const char *expected : {"Dzisiaj", "Teraz", "Kończy się za 35 min", "Terminy", "Dzisiejsze lekcje",
+                                     "Następny sprawdzian · Physics", "1 zadanie po terminie", "Wszystkie zadania", "Konto"})
+            QVERIFY2(polish.contains(QString::fromUtf8(expected)), expected);
+        m_app.app->settings().setLanguage(LanguageChoice::en);
+        QCOMPARE(text("nowNextLabel"), QStringLiteral("Now"));
+    }
+
+    void narrowAndWideLayouts_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("twoColumns");
+        QTest::newRow("narrow") << 600 << false;
+        QTest::newRow("wide") << 1280 << true;
+    }
+
+    void narrowAndWideLayouts()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, twoColumns);
+        setLook(width, false, LanguageChoice::en);
+        QQuickItem *deadlines = item("deadlinesSection");
+        QQuickItem *lessons = item("lessonsSection");
+        QTRY_VERIFY(AppFixture::shown(deadlines) && AppFixture::shown(lessons));
+        const QPointF d = deadlines->mapToScene(QPointF(0, 0));
+        const QPointF l = lessons->mapToScene(QPointF(0, 0));
+        if (twoColumns) {
+            QVERIFY(d.x() > l.x() + lessons->width() / 2);
+        } else {
+            QCOMPARE(d.x(), l.x());
+            QVERIFY(d.y() < l.y());
+        }
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("language");
+        for (int width : {420, 1280})
+            for (bool dark : {false, true})
+                for (LanguageChoice language : {LanguageChoice::en, LanguageChoice::pl})
+                    QTest::addRow("today-%s-%s-%s", width < 840 ? "narrow" : "wide", dark ? "dark" : "light",
+                                  qPrintable(languageChoiceName(language)))
+                        << width << dark << int(language);
+    }
+
+    void screenshots()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        QFETCH(int, language);
+        setLook(width, dark, LanguageChoice(language));
+        AppFixture::screenshot(m_app.window(), QString::fromLatin1(QTest::currentDataTag()));
+    }
+};
+
+TOLLO_VIEW_TEST_MAIN(TestToday)
+#include "tst_today.moc"
