@@ -22,11 +22,15 @@ Column {
         objectName: "overdueButton"
         visible: section.model.overdueText.length > 0
         text: section.model.overdueText
-        Material.background: Theme.tollo.exam
-        Material.foreground: Theme.tollo.foregroundOn(Theme.tollo.exam)
-        icon.source: ""
         leftPadding: 14
         rightPadding: 16
+        topPadding: 10
+        bottomPadding: 10
+        background: Rectangle {
+            implicitHeight: 40
+            radius: height / 2
+            color: overdue.down ? Qt.darker(Theme.tollo.exam, 1.15) : overdue.hovered ? Qt.darker(Theme.tollo.exam, 1.07) : Theme.tollo.exam
+        }
         contentItem: Row {
             spacing: 8
             Icon {
