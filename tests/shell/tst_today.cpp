@@ -93,6 +93,35 @@ private Q_SLOTS:
         QCOMPARE(subjects, (QStringList{"Mathematics", "English Literature", "Physics", "History"}));
     }
 
+    void refreshFromTheKeyboardAndByPulling()
+    {
+        setLook(1024, false, LanguageChoice::en);
+        AppState &state = m_app.app->state();
+        const QDateTime start = m_app.now;
+
+        m_app.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_app.window()));
+        QTRY_VERIFY(!state.refreshing());
+        // Younger than five minutes: nothing refreshes by itself.
+        m_app.setClock(start.addSecs(60));
+        QTest::keyClick(m_app.window(), Qt::Key_F5);
+        QTRY_COMPARE(state.lastUpdated(), std::optional<QDateTime>(m_app.now));
+
+        // Pulling the list down far enough and letting go refreshes too.
+        m_app.setClock(start.addSecs(120));
+        QQuickItem *list = item("todayList");
+        const QPoint from = list->mapToScene(QPointF(list->width() / 2, 40)).toPoint();
+        QTest::mousePress(m_app.window(), Qt::LeftButton, Qt::NoModifier, from);
+        for (int dy = 10; dy <= 300; dy += 10)
+            QTest::mouseMove(m_app.window(), from + QPoint(0, dy), 10);
+        QTest::mouseRelease(m_app.window(), Qt::LeftButton, Qt::NoModifier, from + QPoint(0, 300), 10);
+        QTRY_COMPARE(state.lastUpdated(), std::optional<QDateTime>(m_app.now));
+
+        m_app.setClock(start);
+        state.refresh();
+        QTRY_VERIFY(!state.refreshing());
+    }
+
     void polishChangesEveryTextAtOnce()
     {
         setLook(600, false, LanguageChoice::en);
