@@ -171,8 +171,12 @@ private Q_SLOTS:
         QTest::keyClick(m_shellWindow.get(), Qt::Key_Escape);
         QCOMPARE(current(), 0);
 
+        // Escape at Today keeps the app open; only the back button closes it.
         QSignalSpy quit(&m_app.app->engine(), &QQmlEngine::quit);
         QTest::keyClick(m_shellWindow.get(), Qt::Key_Escape);
+        QCOMPARE(quit.count(), 0);
+        QCOMPARE(current(), 0);
+        QTest::keyClick(m_shellWindow.get(), Qt::Key_Back);
         QCOMPARE(quit.count(), 1);
     }
 

@@ -53,7 +53,8 @@ Item {
     }
 
     // Back: the tab's own stack first, then Today, then the app closes.
-    function back() {
+    // Escape stops at Today: on a desktop a stray key press must not quit.
+    function back(mayClose) {
         if (rootStack && rootStack.depth > 1) {
             rootStack.pop()
             return
@@ -63,7 +64,7 @@ Item {
             stack.pop()
         else if (current !== 0)
             current = 0
-        else
+        else if (mayClose)
             Qt.quit()
     }
 
@@ -224,7 +225,12 @@ Item {
     Shortcut {
         // While the account sheet is open, Escape closes the sheet instead.
         enabled: !account.opened
-        sequences: ["Esc", "Alt+Left", "Back"]
-        onActivated: shellRoot.back()
+        sequences: ["Esc", "Alt+Left"]
+        onActivated: shellRoot.back(false)
+    }
+    Shortcut {
+        enabled: !account.opened
+        sequence: "Back"
+        onActivated: shellRoot.back(true)
     }
 }
