@@ -202,6 +202,21 @@
     </message>
 </context>
 <context>
+    <name>FinishingCover</name>
+    <message>
+        <source>Signing you in</source>
+        <translation>Logowanie</translation>
+    </message>
+    <message>
+        <source>Connecting Tollo to your school session.</source>
+        <translation>Łączenie aplikacji Tollo z Twoją sesją szkolną.</translation>
+    </message>
+    <message>
+        <source>Return to sign-in page</source>
+        <translation>Wróć do strony logowania</translation>
+    </message>
+</context>
+<context>
     <name>Fmt</name>
     <message>
         <source>Today</source>
@@ -492,6 +507,73 @@
     </message>
 </context>
 <context>
+    <name>LoginScreen</name>
+    <message>
+        <source>Sign-in is taking longer than expected. Continue on the ESKRA page, or choose Reload in sign-in options.</source>
+        <translation>Logowanie trwa dłużej niż zwykle. Kontynuuj na stronie ESKRA lub wybierz opcję ponownego wczytania w opcjach logowania.</translation>
+    </message>
+    <message>
+        <source>The sign-in page could not finish loading. Check your connection, then choose Reload in sign-in options.</source>
+        <translation>Nie udało się wczytać strony logowania. Sprawdź połączenie, a następnie ponownie wczytaj stronę w opcjach logowania.</translation>
+    </message>
+    <message>
+        <source>ESKRA needs another step. Continue on the sign-in page.</source>
+        <translation>ESKRA wymaga kolejnego kroku. Kontynuuj na stronie logowania.</translation>
+    </message>
+    <message>
+        <source>Sign in to ESKRA</source>
+        <translation>Zaloguj się do ESKRA</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opcje</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Odśwież</translation>
+    </message>
+    <message>
+        <source>Clear &amp; start over</source>
+        <translation>Wyczyść i zacznij od nowa</translation>
+    </message>
+    <message>
+        <source>Use your school email and the one-time code sent by ESKRA.</source>
+        <translation>Użyj szkolnego adresu e-mail i jednorazowego kodu wysłanego przez ESKRA.</translation>
+    </message>
+    <message>
+        <source>Remember my email</source>
+        <translation>Zapamiętaj mój e-mail</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Skopiowano</translation>
+    </message>
+    <message>
+        <source>Copy email</source>
+        <translation>Kopiuj adres e-mail</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edytuj</translation>
+    </message>
+    <message>
+        <source>This device can&apos;t show the school&apos;s sign-in page. On Windows, install the Microsoft Edge WebView2 Runtime, then open Tollo again.</source>
+        <translation>To urządzenie nie może wyświetlić strony logowania szkoły. W systemie Windows zainstaluj Microsoft Edge WebView2 Runtime, a potem otwórz Tollo ponownie.</translation>
+    </message>
+    <message>
+        <source>Try a demo</source>
+        <translation>Wypróbuj demo</translation>
+    </message>
+    <message>
+        <source>Opens Tollo with a sample timetable, homework and grades. No account needed.</source>
+        <translation>Otwiera Tollo z przykładowym planem lekcji, zadaniami i ocenami. Konto nie jest potrzebne.</translation>
+    </message>
+    <message>
+        <source>No account? See Tollo with a sample school. Nothing is sent anywhere.</source>
+        <translation>Wypróbuj Tollo w przykładowej szkole. Nic nie jest nigdzie wysyłane.</translation>
+    </message>
+</context>
+<context>
     <name>MainShell</name>
     <message>
         <source>Today</source>
@@ -588,10 +670,52 @@
     </message>
 </context>
 <context>
+    <name>RememberEmailDialog</name>
+    <message>
+        <source>Remember my email</source>
+        <translation>Zapamiętaj mój e-mail</translation>
+    </message>
+    <message>
+        <source>School email</source>
+        <translation>Szkolny e-mail</translation>
+    </message>
+    <message>
+        <source>Tollo fills it in next time you sign in.</source>
+        <translation>Tollo wpisze go przy następnym logowaniu.</translation>
+    </message>
+    <message>
+        <source>Forget</source>
+        <translation>Zapomnij</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Zapisz</translation>
+    </message>
+</context>
+<context>
     <name>SettingsPlaceholder</name>
     <message>
         <source>Settings</source>
         <translation>Ustawienia</translation>
+    </message>
+</context>
+<context>
+    <name>SignOutDialog</name>
+    <message>
+        <source>Sign out of Tollo?</source>
+        <translation>Wylogować się z Tollo?</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+    <message>
+        <source>Sign out</source>
+        <translation>Wyloguj się</translation>
     </message>
 </context>
 <context>
@@ -694,6 +818,13 @@
     <message>
         <source>Classic</source>
         <translation>Klasyczny</translation>
+    </message>
+</context>
+<context>
+    <name>WebPage</name>
+    <message>
+        <source>Back</source>
+        <translation>Wstecz</translation>
     </message>
 </context>
 </TS>

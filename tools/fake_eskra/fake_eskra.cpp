@@ -60,6 +60,7 @@ FakeEskra::FakeEskra(QObject *parent)
     , m_tokens({QString::fromLatin1(defaultToken)})
 {
     addApiRoutes();
+    addWebRoutes();
 }
 
 FakeEskra::~FakeEskra()
@@ -159,6 +160,16 @@ void FakeEskra::serveApi(const QHttpServerRequest &request, Responder &&responde
     responder.write(*body, json, Responder::StatusCode::Ok);
 }
 
+void FakeEskra::resetConnection(Responder &responder)
+{
+    if (QTcpSocket *socket = responder.socket()) {
+        // SO_LINGER with a zero time turns the close into a reset.
+        const linger hard{1, 0};
+        ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        socket->abort();
+    }
+}
+
 bool FakeEskra::applyFault(const QHttpServerRequest &request, Responder &responder)
 {
     if (m_fault.kind == EskraFault::Kind::none || m_fault.times == 0)
@@ -183,12 +194,7 @@ bool FakeEskra::applyFault(const QHttpServerRequest &request, Responder &respond
         m_stalled.push_back(std::make_unique<Responder>(std::move(responder)));
         return true;
     case EskraFault::Kind::reset:
-        if (QTcpSocket *socket = responder.socket()) {
-            // SO_LINGER with a zero time turns the close into a reset.
-            const linger hard{1, 0};
-            ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
-            socket->abort();
-        }
+        resetConnection(responder);
         return true;
     case EskraFault::Kind::status:
         responder.write(QByteArray(R"({"error":"fault"})"), json, Responder::StatusCode(fault.status));

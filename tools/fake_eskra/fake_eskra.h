@@ -9,6 +9,7 @@
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <memory>
@@ -96,6 +97,31 @@ public:
     void setFault(const EskraFault &fault) { m_fault = fault; }
     void clearFault() { m_fault = EskraFault(); }
 
+    // The web front end: the sign-in page (e-mail step, then a one-time code),
+    // the pages shown after sign-in, and a cookie session that lets the front
+    // page mint a fresh token without the code.
+    //
+    // The code sent by the last e-mail step ("" before any), as a student reads it.
+    QString lastCode() const { return m_pendingCode; }
+    // Tokens minted by sign-ins and renewals, oldest first.
+    const QStringList &mintedTokens() const { return m_minted; }
+    // Every token the API honoured so far is refused from now on.
+    void expireTokens() { m_tokens.clear(); }
+    // Every sign-in session ends: the next sign-in needs the code again.
+    void requireCodeAgain() { m_sessions.clear(); }
+    // The front page asks for the e-mail even with a live session; the e-mail
+    // step then mints a token without the code.
+    void setEmailStepAlways(bool on) { m_emailStepAlways = on; }
+    // A sign-in ends on the page after sign-in without storing a token.
+    void setWithholdToken(bool on) { m_withholdToken = on; }
+    // Pages after sign-in put a dialog in front of themselves after this many
+    // milliseconds; none: no dialog.
+    void setDialogAfter(std::optional<int> ms) { m_dialogAfter = ms; }
+    // The front page's connection is dropped instead of answered.
+    void setFailPageLoad(bool on) { m_failPageLoad = on; }
+    // How many requests reached a path of the web front end ("/auth/token" ...).
+    int webRequests(const QString &path) const { return m_webRequests.value(path); }
+
     // Every request that reached a route, in order; and every TCP connection accepted.
     const QList<ReceivedRequest> &requests() const { return m_requests; }
     int connectionCount() const { return m_connections; }
@@ -103,6 +129,10 @@ public:
 
 private:
     void addApiRoutes();
+    void addWebRoutes();
+    QString mintToken();
+    bool hasSession(const QHttpServerRequest &request) const;
+    static void resetConnection(QHttpServerResponder &responder);
     void serveApi(const QHttpServerRequest &request, QHttpServerResponder &&responder, const QString &fixture, bool tokenInQuery);
     // True when a fault took the answer over.
     bool applyFault(const QHttpServerRequest &request, QHttpServerResponder &responder);
@@ -117,6 +147,15 @@ private:
     EskraFault m_fault;
     QList<ReceivedRequest> m_requests;
     int m_connections = 0;
+    QSet<QString> m_sessions;
+    QString m_pendingId;
+    QString m_pendingCode;
+    QStringList m_minted;
+    QHash<QString, int> m_webRequests;
+    bool m_emailStepAlways = false;
+    bool m_withholdToken = false;
+    bool m_failPageLoad = false;
+    std::optional<int> m_dialogAfter;
     // Answers held back on purpose (stall modes) until the server goes.
     std::vector<std::unique_ptr<QHttpServerResponder>> m_stalled;
 };

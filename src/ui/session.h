@@ -1,0 +1,111 @@
+#pragma once
+
+#include "app_state.h"
+#include "eskra.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QQuickWebEngineProfile>
+#include <QQmlEngine>
+#include <QSet>
+#include <QSslCertificate>
+#include <QUrl>
+#include <QWebEngineCertificateError>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class QWebEnginePage;
+class QWebEngineProfile;
+class RenewalRun;
+
+// Where the embedded web views of the school go and whose certificate they
+// take. By default the build's school with the system's authorities; tests
+// point it at a local stand-in whose own certificate alone is accepted.
+class SchoolWeb : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QUrl webUrl READ webUrl CONSTANT)
+    Q_PROPERTY(QQuickWebEngineProfile *profile READ quickProfile CONSTANT)
+public:
+    using QObject::QObject;
+
+    static void configure(const QUrl &origin, const QList<QSslCertificate> &trustedCertificates = {});
+    static QUrl origin();
+    // The one web profile of the app, kept on disk so the school's session
+    // outlives a restart: the sign-in view, the school pages and the hidden
+    // renewal share its cookies and local storage. Views in QML take it as
+    // `profile: SchoolWeb.profile`.
+    static QWebEngineProfile *profile();
+    static QQuickWebEngineProfile *quickProfile();
+    // Accepts a certificate the system does not trust only when it is one the
+    // configuration names for a page of the school; rejects everything else.
+    static void judgeCertificate(QWebEngineCertificateError &error);
+
+    QUrl webUrl() const { return Eskra::webUrl(origin()); }
+    Q_INVOKABLE bool isSchoolUrl(const QUrl &url) const { return Eskra::isSchoolUrl(url, origin()); }
+    // For the views in QML, which hand the error over as it came.
+    Q_INVOKABLE void judge(QWebEngineCertificateError error);
+};
+
+// Deletes every cookie of the embedded web views, their cache and the school
+// page's local storage. Failures are ignored.
+QCoro::Task<void> clearSchoolWebsiteData();
+
+// Renews the sign-in in a hidden page of the school's front page, whose
+// session cookie lets the school mint a fresh token. Calls during one renewal
+// share its result; it never fails, it ends with none.
+class SessionRenewer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SessionRenewer(QSet<QString> refused = {}, std::chrono::milliseconds limit = std::chrono::seconds(18),
+                            QObject *parent = nullptr);
+    ~SessionRenewer() override;
+
+    QCoro::Task<std::optional<QString>> renew(std::optional<QString> refusedToken = std::nullopt);
+    bool isRenewing() const;
+
+Q_SIGNALS:
+    // The end of a renewal, with its token or none.
+    void renewed(std::optional<QString> token);
+
+private:
+    QSet<QString> m_refused;
+    std::chrono::milliseconds m_limit;
+    QPointer<RenewalRun> m_run;
+};
+
+// Signing out everywhere: the school's web session, the stores that hold
+// something of the account, and finally the state, which shows the sign-in
+// screen. Each step swallows its own failures.
+class SignOut : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(AppState *appState READ appState WRITE setAppState NOTIFY appStateChanged)
+    Q_PROPERTY(bool running READ running NOTIFY runningChanged)
+public:
+    using QObject::QObject;
+
+    AppState *appState() const { return m_appState; }
+    void setAppState(AppState *state);
+    bool running() const { return m_running; }
+
+    Q_INVOKABLE void signOutEverywhere(bool eraseChats = false);
+    QCoro::Task<void> run(bool eraseChats = false);
+
+Q_SIGNALS:
+    void appStateChanged();
+    void runningChanged();
+    void finished();
+
+private:
+    QPointer<AppState> m_appState;
+    bool m_running = false;
+};
