@@ -359,7 +359,9 @@ QCoro::Task<std::optional<QString>> AppState::_retryToken(QString used)
         const std::shared_ptr<Renewal> joined = m_renewal;
         if (!joined->finished)
             co_await qCoro(&joined->signal, &RenewalSignal::finished);
-        co_return joined->token;
+        // A copy: the task library moves from a non-const lvalue handed to
+        // co_return, which would leave the next waiter an empty token.
+        co_return std::optional<QString>(joined->token);
     }
 
     const QPointer<AppState> self(this);

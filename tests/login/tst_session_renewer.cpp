@@ -235,7 +235,6 @@ private Q_SLOTS:
     // once, silently, and the refresh goes on.
     void stateRenewsSilently()
     {
-        QSKIP("The retry after a renewal through the app state still ends signed out here; being looked into.");
         AuthStore auth(Storage::instance());
         auto state = makeState(auth);
         SessionRenewer renewer;
@@ -265,7 +264,6 @@ private Q_SLOTS:
     // with nothing of the old account left.
     void stateSignsOutWhenTheCodeIsNeeded()
     {
-        QSKIP("Depends on the renewal through the app state, which is being looked into.");
         AuthStore auth(Storage::instance());
         auto state = makeState(auth);
         SessionRenewer renewer({}, 4s);

@@ -322,8 +322,12 @@ private Q_SLOTS:
         auto state = makeState();
         awaitSync(state->load());
         QStringList renewedFrom;
+        // Slow enough that the other three refusals wait for this renewal.
         state->renewSession = [&](std::optional<QString> refused) -> QCoro::Task<std::optional<QString>> {
             renewedFrom.append(refused.value_or(QString()));
+            QTimer timer;
+            timer.start(300ms);
+            co_await timer;
             co_return freshToken;
         };
         m_server->setTokens({freshToken});
