@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QtWebEngineQuick>
 
 namespace {
 
@@ -23,6 +24,7 @@ bool todayShown(QQuickItem *item)
 
 int main(int argc, char *argv[])
 {
+    QtWebEngineQuick::initialize();
     QGuiApplication app(argc, argv);
     TolloApp::setupApplication();
 

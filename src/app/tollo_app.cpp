@@ -1,6 +1,5 @@
 #include "tollo_app.h"
 
-#include "eskra_client.h"
 #include "scope.h"
 
 #include "l10n/strings.h"
@@ -25,15 +24,20 @@ void TolloApp::setupApplication()
     QQuickStyle::setStyle(QStringLiteral("Material"));
 }
 
-TolloApp::TolloApp(Storage &storage, QObject *parent)
+TolloApp::TolloApp(Storage &storage, const EskraConnection &school, QObject *parent)
     : QObject(parent)
     , m_storage(storage)
     , m_settings(storage)
     , m_auth(storage)
     // The state speaks whatever language the settings select at the moment it speaks.
-    , m_state(m_auth, [this]() -> const L & { return lookupL(m_settings.resolvedLanguage()); }, std::make_unique<EskraClient>())
+    , m_state(m_auth, [this]() -> const L & { return lookupL(m_settings.resolvedLanguage()); }, std::make_unique<EskraClient>(school))
     , m_language(&m_engine)
 {
+    // The sign-in page, the school pages and the renewal go where the client goes.
+    if (!school.origin.isEmpty())
+        SchoolWeb::configure(school.origin, school.trustedCertificates);
+    // A refused token is renewed in a hidden page of the school before anyone is asked to sign in.
+    m_state.renewSession = [this](std::optional<QString> refused) { return m_renewer.renew(std::move(refused)); };
     // The app's QML module lives in the resources under :/Tollo.
     m_engine.addImportPath(QStringLiteral("qrc:/"));
     followSettings();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app_state.h"
+#include "eskra_client.h"
 #include "language_switcher.h"
+#include "session.h"
 #include "settings_store.h"
 #include "storage.h"
 
@@ -21,7 +23,9 @@ public:
     // Names, style and icon of the application; before the first window.
     static void setupApplication();
 
-    explicit TolloApp(Storage &storage, QObject *parent = nullptr);
+    // `school`: where the school system and its web pages are; by default the
+    // build's school with the system's certificate authorities.
+    explicit TolloApp(Storage &storage, const EskraConnection &school = {}, QObject *parent = nullptr);
     ~TolloApp() override;
 
     // The awaited loads of the stores, then the window. False when the window
@@ -41,6 +45,7 @@ private:
     SettingsStore m_settings;
     AuthStore m_auth;
     AppState m_state;
+    SessionRenewer m_renewer;
     // After the stores, so that the views go before what they show.
     QQmlApplicationEngine m_engine;
     LanguageSwitcher m_language;

@@ -9,7 +9,9 @@ data="$home/.local/share/Norrowind/Tollo"
 mkdir -p "$data"
 printf '{"events":[{"id":' > "$data/tollo_cache_v2.json"
 printf '\xff\xfe not json' > "$data/tollo_changes.json"
-before="$(cat "$data"/* | sha256sum)"
+# The sign-in page's web data lands beside them; only these two must not change.
+files=("$data/tollo_cache_v2.json" "$data/tollo_changes.json")
+before="$(cat "${files[@]}" | sha256sum)"
 
 status=0
 HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" \
@@ -19,7 +21,7 @@ if [[ $status -ne 124 ]]; then
     echo "the app stopped by itself with status $status" >&2
     exit 1
 fi
-after="$(cat "$data"/* | sha256sum)"
+after="$(cat "${files[@]}" | sha256sum)"
 if [[ "$before" != "$after" ]]; then
     echo "files on disk were changed" >&2
     exit 1

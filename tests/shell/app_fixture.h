@@ -16,13 +16,16 @@
 #include <memory>
 
 // The real composition over files of its own: preferences and the data folder
-// in a temporary directory, the school clock fixed.
+// in a temporary directory, the school clock fixed. Unless told otherwise the
+// school is out of reach (a closed local port), so a signed-out start shows a
+// sign-in page that cannot load rather than reaching out to the real school.
 class AppFixture
 {
 public:
     QTemporaryDir dir;
     std::unique_ptr<TolloApp> app;
     QDateTime now;
+    EskraConnection school{QUrl(QStringLiteral("https://127.0.0.1:9"))};
 
     bool start(const QDateTime &clock)
     {
@@ -32,7 +35,7 @@ public:
         options.directory = dir.filePath(QStringLiteral("data"));
         QDir().mkpath(*options.directory);
         options.secretService = QStringLiteral("TolloViewTest");
-        app = std::make_unique<TolloApp>(Storage::open(options));
+        app = std::make_unique<TolloApp>(Storage::open(options), school);
         if (!awaitSync(app->start()))
             return false;
         return QTest::qWaitForWindowExposed(app->window());

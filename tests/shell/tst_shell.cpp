@@ -82,12 +82,18 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("tollo"));
     }
 
-    void signedOutStartOffersTheSampleSchool()
+    // Signed out, the window shows the school's sign-in page; with the school
+    // out of reach it says so, and the sample school is still a way in.
+    void signedOutStartShowsTheSignInScreen()
     {
-        QQuickItem *demo = m_app.item(QStringLiteral("tryDemoButton"));
+        QVERIFY(AppFixture::shown(m_app.item(QStringLiteral("loginScreen"))));
+        QVERIFY(!m_app.item(QStringLiteral("mainShell")));
+        QQuickItem *demo = m_app.item(QStringLiteral("demoButton"));
         QVERIFY(AppFixture::shown(demo));
         QCOMPARE(demo->property("text").toString(), QStringLiteral("Try a demo"));
-        QVERIFY(!m_app.item(QStringLiteral("mainShell")));
+        QTRY_VERIFY_WITH_TIMEOUT(AppFixture::shown(m_app.item(QStringLiteral("noticeBar"))), 20000);
+        QCOMPARE(m_app.item(QStringLiteral("noticeText"))->property("text").toString(),
+                 QStringLiteral("The sign-in page could not finish loading. Check your connection, then choose Reload in sign-in options."));
     }
 
     void tappingATabSwitchesStacks()

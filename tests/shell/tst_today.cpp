@@ -36,7 +36,7 @@ private Q_SLOTS:
         m_app.app->settings().setLanguage(LanguageChoice::en);
         m_app.app->settings().setAppearance(AppAppearance::light);
         // Signed out: the sample school is the way in.
-        QQuickItem *demo = item("tryDemoButton");
+        QQuickItem *demo = item("demoButton");
         QVERIFY(AppFixture::shown(demo));
         QTRY_VERIFY(demo->isEnabled());
         AppFixture::click(demo);

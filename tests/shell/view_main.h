@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QTest>
+#include <QtWebEngineQuick>
 
 // View tests draw on the display when there is one (Xvfb with OpenGL under
 // scripts/test), so that screenshots show what a student sees; offscreen otherwise.
@@ -10,6 +11,7 @@
     {                                                                                                                  \
         if (!qEnvironmentVariableIsEmpty("DISPLAY"))                                                                   \
             qputenv("QT_QPA_PLATFORM", "xcb");                                                                         \
+        QtWebEngineQuick::initialize();                                                                                \
         QGuiApplication app(argc, argv);                                                                               \
         TolloApp::setupApplication();                                                                                  \
         TestClass test;                                                                                                \

@@ -20,7 +20,9 @@ Item {
 
     Component {
         id: signedOutScreen
-        SignedOutScreen {}
+        LoginScreen {
+            appState: AppScope.state
+        }
     }
 
     Component {

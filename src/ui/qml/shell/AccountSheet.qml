@@ -220,34 +220,12 @@ Item {
         }
     }
 
-    Dialog {
+    SignOutDialog {
         id: signOut
         objectName: "signOutDialog"
         parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        title: qsTr("Sign out of Tollo?")
-        footer: DialogButtonBox {
-            Button {
-                flat: true
-                text: qsTr("Cancel")
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-                Accessible.name: text
-                Accessible.onPressAction: clicked()
-            }
-            Button {
-                flat: true
-                text: qsTr("Sign out")
-                Material.foreground: Theme.tollo.exam
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-                Accessible.name: text
-                Accessible.onPressAction: clicked()
-            }
-        }
-        onAccepted: {
-            if (sheet.shell.rootStack && sheet.shell.rootStack.depth > 1)
-                sheet.shell.rootStack.pop(null)
-            AppScope.logout()
-        }
+        appState: AppScope.state
+        stack: sheet.shell.rootStack
+        opener: sheet.shell
     }
 }
