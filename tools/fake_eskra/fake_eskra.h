@@ -121,6 +121,8 @@ public:
     void setFailPageLoad(bool on) { m_failPageLoad = on; }
     // How many requests reached a path of the web front end ("/auth/token" ...).
     int webRequests(const QString &path) const { return m_webRequests.value(path); }
+    // ... and how many of them came with a live sign-in session.
+    int signedInWebRequests(const QString &path) const { return m_signedInWebRequests.value(path); }
 
     // Every request that reached a route, in order; and every TCP connection accepted.
     const QList<ReceivedRequest> &requests() const { return m_requests; }
@@ -152,6 +154,7 @@ private:
     QString m_pendingCode;
     QStringList m_minted;
     QHash<QString, int> m_webRequests;
+    QHash<QString, int> m_signedInWebRequests;
     bool m_emailStepAlways = false;
     bool m_withholdToken = false;
     bool m_failPageLoad = false;

@@ -86,6 +86,8 @@ void FakeEskra::addWebRoutes()
     const auto counted = [this](const QString &path, auto handler) {
         return [this, path, handler](const QHttpServerRequest &request, Responder &&responder) {
             ++m_webRequests[path];
+            if (hasSession(request))
+                ++m_signedInWebRequests[path];
             handler(request, responder);
         };
     };
@@ -110,6 +112,27 @@ void FakeEskra::addWebRoutes()
              "<!doctype html><html><body><h1>Another site</h1><p>We sent you here.</p>"
              "<script>localStorage.setItem('access_token', 'elsewhere-token-0123456789abcdef')</script>"
              "</body></html>");
+    }));
+
+    // Two pages of the school's site as the app shows them: one with links of
+    // every kind, and the one its inside link leads to.
+    m_server->route(QStringLiteral("/school/links"), Method::Get, counted(QStringLiteral("/school/links"), [this](const QHttpServerRequest &request, Responder &responder) {
+        const QByteArray who = hasSession(request) ? "Signed in as Maja Kowalczyk" : "Not signed in";
+        send(responder, Responder::StatusCode::Ok, "text/html; charset=utf-8",
+             // Each link a block at a fixed place, so a test can click it where a student would.
+             "<!doctype html><html><head><style>body{margin:0;font:16px sans-serif}"
+             "a{position:absolute;left:16px;width:320px;height:40px;line-height:40px}</style></head><body>"
+             "<p id='who' style='position:absolute;left:16px;top:0'>" + who + "</p>"
+             "<a id='inside' style='top:60px' href='/school/next'>Next page</a>"
+             "<a id='outside' style='top:120px' href='https://example.org/help?x=1'>Help elsewhere</a>"
+             "<a id='mail' style='top:180px' href='mailto:office@example.org'>Write to the office</a>"
+             "<a id='plain' style='top:240px' href='http://example.org/'>Plain web</a>"
+             "<a id='file' style='top:300px' href='file:///etc/hostname'>A file</a>"
+             "</body></html>");
+    }));
+    m_server->route(QStringLiteral("/school/next"), Method::Get, counted(QStringLiteral("/school/next"), [](const QHttpServerRequest &, Responder &responder) {
+        send(responder, Responder::StatusCode::Ok, "text/html; charset=utf-8",
+             "<!doctype html><html><body><h1>Next page</h1></body></html>");
     }));
 
     m_server->route(QStringLiteral("/auth/token"), Method::Get, counted(QStringLiteral("/auth/token"), [this](const QHttpServerRequest &request, Responder &responder) {

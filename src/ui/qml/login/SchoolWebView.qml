@@ -11,6 +11,7 @@ WebEngineView {
     property url startUrl
 
     profile: SchoolWeb.profile
+    objectName: "schoolWebView"
     url: startUrl
 
     onCertificateError: function (error) {

@@ -26,6 +26,9 @@ public:
     std::unique_ptr<TolloApp> app;
     QDateTime now;
     EskraConnection school{QUrl(QStringLiteral("https://127.0.0.1:9"))};
+    QString secretService = QStringLiteral("TolloViewTest");
+    // Preferences in place before the app starts.
+    QVariantMap preferences;
 
     bool start(const QDateTime &clock)
     {
@@ -34,8 +37,11 @@ public:
         options.settingsFile = dir.filePath(QStringLiteral("prefs.ini"));
         options.directory = dir.filePath(QStringLiteral("data"));
         QDir().mkpath(*options.directory);
-        options.secretService = QStringLiteral("TolloViewTest");
-        app = std::make_unique<TolloApp>(Storage::open(options), school);
+        options.secretService = secretService;
+        Storage &storage = Storage::open(options);
+        for (auto it = preferences.cbegin(); it != preferences.cend(); ++it)
+            storage.preferences().setValue(it.key(), it.value());
+        app = std::make_unique<TolloApp>(storage, school);
         if (!awaitSync(app->start()))
             return false;
         return QTest::qWaitForWindowExposed(app->window());

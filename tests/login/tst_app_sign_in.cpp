@@ -1,0 +1,239 @@
+// The whole app against the school's stand-in, in a real window with the real
+// web engine and secret store: signing in on the school's page, a silent
+// renewal, a page of the school's site, and signing out. One app for all
+// steps, in order, as one student's visit.
+#include "app_fixture.h"
+#include "fake_eskra.h"
+#include "session.h"
+#include "view_main.h"
+
+#include <QDesktopServices>
+#include <QQmlComponent>
+#include <QQmlEngine>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString email = QStringLiteral("maja.kowalczyk@example.org");
+
+// What the app hands to the system's browser and mail program.
+class SystemPrograms : public QObject
+{
+    Q_OBJECT
+public:
+    SystemPrograms()
+    {
+        for (const char *scheme : {"https", "http", "mailto", "file"})
+            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "openUrl");
+    }
+    ~SystemPrograms() override
+    {
+        for (const char *scheme : {"https", "http", "mailto", "file"})
+            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    }
+    QList<QUrl> opened;
+public Q_SLOTS:
+    void openUrl(const QUrl &url) { opened << url; }
+};
+
+} // namespace
+
+class TestAppSignIn : public QObject
+{
+    Q_OBJECT
+
+    std::optional<TestTls> m_tls;
+    std::unique_ptr<FakeEskra> m_server;
+    AppFixture m_app;
+
+    // From the window's root, so popups (the account sheet, dialogs) count too.
+    QQuickItem *item(const char *name) const
+    {
+        QQuickWindow *w = m_app.window();
+        return w ? AppFixture::find(w->contentItem(), QLatin1String(name)) : nullptr;
+    }
+    bool shown(const char *name) const { return AppFixture::shown(item(name)); }
+    AppState &state() { return m_app.app->state(); }
+    QStringList texts() const { return AppFixture::visibleTexts(m_app.window()->contentItem()); }
+
+    // The student types the code the school sent into the page.
+    void typeCode()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!m_server->lastCode().isEmpty(), 20000);
+        QQuickItem *view = item("signInWebView");
+        QVERIFY(view);
+        m_app.window()->requestActivate();
+        view->forceActiveFocus();
+        QTest::qWait(1000); // the code step draws and focuses its field
+        for (const QChar digit : m_server->lastCode())
+            QTest::keyClick(m_app.window(), digit.toLatin1());
+        QTest::keyClick(m_app.window(), Qt::Key_Return);
+    }
+
+    // Clicks a link of the stand-in's links page, which puts link n at 60 + 60 n px.
+    void clickLink(int n)
+    {
+        QQuickItem *view = item("schoolWebView");
+        QVERIFY(view);
+        const QPointF at = view->mapToScene(QPointF(60, 60 + 60 * n + 20));
+        QTest::mouseClick(m_app.window(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_tls = TestTls::generate();
+        QVERIFY(m_tls);
+        m_server = std::make_unique<FakeEskra>();
+        QVERIFY(m_server->start(*m_tls));
+        m_app.school = EskraConnection{m_server->origin(), {m_tls->certificate}};
+        m_app.secretService = QStringLiteral("TolloSignInTest");
+        m_app.preferences.insert(QLatin1String(PrefKeys::loginEmail), email);
+        // Monday 31 March 2025, during the first lesson of the stand-in's timetable.
+        QVERIFY(m_app.start(SchoolTime::fromWall(2025, 3, 31, 9, 0)));
+        awaitSync(clearSchoolWebsiteData());
+        m_app.window()->resize(1000, 760);
+        QVERIFY(state().needsSignIn());
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app.app)
+            awaitSync(m_app.app->auth().clear());
+        m_app.stop();
+        m_server.reset();
+    }
+
+    // The remembered address is filled in and sent by the app, the student
+    // types the code, and the window lands on Today with the school's data.
+    void signInLandsOnToday()
+    {
+        QTRY_VERIFY(shown("loginScreen"));
+        QVERIFY(!item("mainShell"));
+        typeCode();
+        QTRY_VERIFY_WITH_TIMEOUT(shown("todayScreen"), 30000);
+        QVERIFY(!item("loginScreen"));
+        QTRY_VERIFY_WITH_TIMEOUT(!state().refreshing() && state().user().has_value(), 30000);
+        QCOMPARE(state().auth().token(), std::optional<QString>(m_server->mintedTokens().last()));
+        // What the school has for this student, on Today.
+        QTRY_VERIFY2(texts().contains(QStringLiteral("Physics")), qPrintable(texts().join(QLatin1String(" | "))));
+        QTRY_VERIFY2(texts().contains(QStringLiteral("Lab report: refraction of light")), qPrintable(texts().join(QLatin1String(" | "))));
+        QVERIFY(!state().banner());
+        AppFixture::screenshot(m_app.window(), QStringLiteral("app_signed_in_today"));
+    }
+
+    // A token the school stops honouring is renewed in the background; the
+    // refresh goes on and the sign-in screen never shows.
+    void expiredTokenIsRenewedSilently()
+    {
+        const QString before = *state().auth().token();
+        bool askedToSignIn = false;
+        const auto watch = connect(&state(), &AppState::changed, this, [&] { askedToSignIn |= state().needsSignIn(); });
+        m_server->expireTokens();
+        m_app.window()->requestActivate();
+        QTest::keyClick(m_app.window(), Qt::Key_F5);
+        QTRY_VERIFY(state().refreshing());
+        QTRY_VERIFY_WITH_TIMEOUT(!state().refreshing(), 30000);
+        disconnect(watch);
+        QVERIFY(!askedToSignIn);
+        QVERIFY(!state().banner());
+        QCOMPARE(m_server->mintedTokens().size(), 2);
+        QCOMPARE(state().auth().token(), std::optional<QString>(m_server->mintedTokens().last()));
+        QVERIFY(*state().auth().token() != before);
+        QVERIFY(shown("todayScreen"));
+        // The renewed token is the one kept in the secret store.
+        AuthStore reread(Storage::instance());
+        awaitSync(reread.load());
+        QCOMPARE(reread.token(), state().auth().token());
+    }
+
+    // A page of the school opens inside, already signed in; other web sites
+    // and mail addresses go to the system's programs; anything else is blocked.
+    void schoolPagesStayInside()
+    {
+        SystemPrograms programs;
+        QQmlComponent opener(&m_app.app->engine());
+        opener.setData("import QtQuick\nimport Tollo\n"
+                       "QtObject { function open(stack, url) { return WebPages.push(stack, \"School links\", url) } }",
+                       QUrl());
+        std::unique_ptr<QObject> pages(opener.create());
+        QVERIFY2(pages, qPrintable(opener.errorString()));
+        QVariant page;
+        const QUrl links(m_server->origin().toString() + QStringLiteral("/school/links"));
+        QVERIFY(QMetaObject::invokeMethod(pages.get(), "open", Q_RETURN_ARG(QVariant, page),
+                                          Q_ARG(QVariant, QVariant::fromValue<QObject *>(item("rootStack"))),
+                                          Q_ARG(QVariant, links)));
+        QVERIFY(page.value<QObject *>());
+        QTRY_VERIFY(shown("webPage"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->webRequests(QStringLiteral("/school/links")), 1, 20000);
+        QCOMPARE(m_server->signedInWebRequests(QStringLiteral("/school/links")), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!item("schoolWebView")->property("loading").toBool(), 20000);
+        AppFixture::screenshot(m_app.window(), QStringLiteral("app_school_page"));
+
+        enum Link { inside, outside, mail, plain, file };
+        clickLink(outside);
+        QTRY_COMPARE(programs.opened, QList<QUrl>({QUrl(QStringLiteral("https://example.org/help?x=1"))}));
+        clickLink(mail);
+        QTRY_COMPARE(programs.opened.size(), 2);
+        QCOMPARE(programs.opened.last(), QUrl(QStringLiteral("mailto:office@example.org")));
+        clickLink(plain);
+        clickLink(file);
+        QTest::qWait(1500);
+        QCOMPARE(programs.opened.size(), 2);
+        QCOMPARE(item("schoolWebView")->property("url").toUrl(), links);
+
+        clickLink(inside);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->webRequests(QStringLiteral("/school/next")), 1, 20000);
+        QTRY_COMPARE(item("schoolWebView")->property("url").toUrl().path(), QStringLiteral("/school/next"));
+        QCOMPARE(programs.opened.size(), 2);
+
+        AppFixture::click(AppFixture::find(item("webPage"), QStringLiteral("backButton")));
+        QTRY_VERIFY(!item("webPage"));
+        QVERIFY(shown("todayScreen"));
+    }
+
+    // "Cancel" keeps everything; "Sign out" forgets the account everywhere
+    // except the remembered e-mail, and the sign-in page comes back.
+    void signOutFromTheAccountSheet()
+    {
+        const auto askToSignOut = [this] {
+            AppFixture::click(AppFixture::find(item("tab0"), QStringLiteral("accountButton")));
+            QTRY_VERIFY(shown("accountSignOut"));
+            AppFixture::click(item("accountSignOut"));
+            QTRY_VERIFY(shown("confirmSignOut"));
+        };
+        askToSignOut();
+        AppFixture::screenshot(m_app.window(), QStringLiteral("app_sign_out_dialog"));
+        AppFixture::click(item("cancelSignOut"));
+        // Closed, with its fade-out over.
+        QObject *dialog = m_app.window()->findChild<QObject *>(QStringLiteral("signOutDialog"));
+        QVERIFY(dialog);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QVERIFY(state().auth().token());
+        QVERIFY(shown("todayScreen"));
+
+        askToSignOut();
+        const int frontPageCalls = m_server->webRequests(QStringLiteral("/auth/token"));
+        AppFixture::click(item("confirmSignOut"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("loginScreen"), 20000);
+        QVERIFY(!item("mainShell"));
+        QVERIFY(!state().auth().token());
+        QVERIFY(!state().user() && state().homework().isEmpty());
+        for (const QString &text : texts())
+            QVERIFY2(!text.contains(QLatin1String("Maja")) && !text.contains(QLatin1String("Physics")), qPrintable(text));
+        AuthStore reread(Storage::instance());
+        awaitSync(reread.load());
+        QVERIFY(!reread.token());
+        QCOMPARE(Storage::instance().preferences().value(QLatin1String(PrefKeys::loginEmail)).toString(), email);
+        // The school's web session went too: the front page can no longer mint a token.
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->webRequests(QStringLiteral("/auth/token")) > frontPageCalls, 20000);
+        const int minted = m_server->mintedTokens().size();
+        QTest::qWait(3000);
+        QCOMPARE(m_server->mintedTokens().size(), minted);
+        QVERIFY(!state().auth().token());
+    }
+};
+
+TOLLO_VIEW_TEST_MAIN(TestAppSignIn)
+#include "tst_app_sign_in.moc"
