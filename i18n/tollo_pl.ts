@@ -81,14 +81,6 @@
         <source>Sign out</source>
         <translation>Wyloguj się</translation>
     </message>
-    <message>
-        <source>Sign out of Tollo?</source>
-        <translation>Wylogować się z Tollo?</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Anuluj</translation>
-    </message>
 </context>
 <context>
     <name>AppState</name>
@@ -716,21 +708,6 @@
     <message>
         <source>Sign out</source>
         <translation>Wyloguj się</translation>
-    </message>
-</context>
-<context>
-    <name>SignedOutScreen</name>
-    <message>
-        <source>Try a demo</source>
-        <translation>Wypróbuj demo</translation>
-    </message>
-    <message>
-        <source>Opens Tollo with a sample timetable, homework and grades. No account needed.</source>
-        <translation>Otwiera Tollo z przykładowym planem lekcji, zadaniami i ocenami. Konto nie jest potrzebne.</translation>
-    </message>
-    <message>
-        <source>No account? See Tollo with a sample school. Nothing is sent anywhere.</source>
-        <translation>Wypróbuj Tollo w przykładowej szkole. Nic nie jest nigdzie wysyłane.</translation>
     </message>
 </context>
 <context>
