@@ -25,7 +25,7 @@ public:
     QTemporaryDir dir;
     std::unique_ptr<TolloApp> app;
     QDateTime now;
-    EskraConnection school{QUrl(QStringLiteral("https://127.0.0.1:9"))};
+    EskraConnection school{QUrl(QStringLiteral("https://127.0.0.1:2"))};
     QString secretService = QStringLiteral("TolloViewTest");
     // Preferences in place before the app starts.
     QVariantMap preferences;
