@@ -10,6 +10,7 @@
 #include <QDesktopServices>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QScopeGuard>
 
 using namespace std::chrono_literals;
 
@@ -90,9 +91,10 @@ private Q_SLOTS:
         m_app.school = EskraConnection{m_server->origin(), {m_tls->certificate}};
         m_app.secretService = QStringLiteral("TolloSignInTest");
         m_app.preferences.insert(QLatin1String(PrefKeys::loginEmail), email);
+        // No school session of an earlier run; before the sign-in page starts loading.
+        awaitSync(clearSchoolWebsiteData());
         // Monday 31 March 2025, during the first lesson of the stand-in's timetable.
         QVERIFY(m_app.start(SchoolTime::fromWall(2025, 3, 31, 9, 0)));
-        awaitSync(clearSchoolWebsiteData());
         m_app.window()->resize(1000, 760);
         QVERIFY(state().needsSignIn());
     }
@@ -127,15 +129,16 @@ private Q_SLOTS:
     // refresh goes on and the sign-in screen never shows.
     void expiredTokenIsRenewedSilently()
     {
+        QVERIFY(state().auth().token());
         const QString before = *state().auth().token();
         bool askedToSignIn = false;
         const auto watch = connect(&state(), &AppState::changed, this, [&] { askedToSignIn |= state().needsSignIn(); });
+        const auto unwatch = qScopeGuard([watch] { QObject::disconnect(watch); });
         m_server->expireTokens();
         m_app.window()->requestActivate();
         QTest::keyClick(m_app.window(), Qt::Key_F5);
         QTRY_VERIFY(state().refreshing());
         QTRY_VERIFY_WITH_TIMEOUT(!state().refreshing(), 30000);
-        disconnect(watch);
         QVERIFY(!askedToSignIn);
         QVERIFY(!state().banner());
         QCOMPARE(m_server->mintedTokens().size(), 2);
