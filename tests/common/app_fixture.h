@@ -1,6 +1,7 @@
 #pragma once
 
 #include "await_sync.h"
+#include "quick_items.h"
 #include "school_time.h"
 #include "storage.h"
 #include "tollo_app.h"
@@ -61,19 +62,7 @@ public:
 
     QQuickWindow *window() const { return app ? app->window() : nullptr; }
 
-    // Searches the visual tree, which is what a student sees.
-    static QQuickItem *find(QQuickItem *from, const QString &name)
-    {
-        if (!from)
-            return nullptr;
-        for (QQuickItem *c : from->childItems()) {
-            if (c->objectName() == name)
-                return c;
-            if (QQuickItem *deeper = find(c, name))
-                return deeper;
-        }
-        return nullptr;
-    }
+    static QQuickItem *find(QQuickItem *from, const QString &name) { return QuickItems::find(from, name); }
 
     static QQuickItem *findIn(QQuickWindow *window, const QString &name)
     {

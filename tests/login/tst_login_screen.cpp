@@ -10,6 +10,7 @@
 #include "settings_store.h"
 #include "storage.h"
 #include "theme.h"
+#include "quick_items.h"
 #include "web_test.h"
 
 #include "l10n/strings.h"
@@ -37,16 +38,7 @@ bool hasDisplay()
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
-QQuickItem *find(QQuickItem *from, const QString &name)
-{
-    for (QQuickItem *c : from->childItems()) {
-        if (c->objectName() == name)
-            return c;
-        if (QQuickItem *deeper = find(c, name))
-            return deeper;
-    }
-    return nullptr;
-}
+using QuickItems::find;
 
 } // namespace
 

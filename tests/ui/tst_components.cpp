@@ -1,3 +1,4 @@
+#include "quick_items.h"
 #include "school_time.h"
 #include "settings_store.h"
 #include "storage.h"
@@ -43,17 +44,7 @@ protected:
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;
 
-    // Searches the visual tree, which is what a student sees.
-    static QQuickItem *find(QQuickItem *from, const QString &name)
-    {
-        for (QQuickItem *c : from->childItems()) {
-            if (c->objectName() == name)
-                return c;
-            if (QQuickItem *deeper = find(c, name))
-                return deeper;
-        }
-        return nullptr;
-    }
+    static QQuickItem *find(QQuickItem *from, const QString &name) { return QuickItems::find(from, name); }
 
     QQuickItem *item(const char *name) const
     {
