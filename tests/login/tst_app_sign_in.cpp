@@ -1,13 +1,16 @@
 // The whole app against the school's stand-in, in a real window with the real
 // web engine and secret store: signing in on the school's page, a silent
-// renewal, a page of the school's site, and signing out. One app for all
-// steps, in order, as one student's visit.
+// renewal, a page of the school's site, signing out, and a renewal the school
+// refuses without the code. One app for all steps, in order, as one student's
+// visit.
 #include "app_fixture.h"
 #include "fake_eskra.h"
 #include "session.h"
 #include "view_main.h"
 
 #include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QScopeGuard>
@@ -58,10 +61,14 @@ class TestAppSignIn : public QObject
     AppState &state() { return m_app.app->state(); }
     QStringList texts() const { return AppFixture::visibleTexts(m_app.window()->contentItem()); }
 
-    // The student types the code the school sent into the page.
+    // The e-mail steps the school had seen when the sign-in page last came up.
+    int m_emailSteps = 0;
+
+    // The student types the code the school sent into the page, once the app
+    // has sent the remembered e-mail.
     void typeCode()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!m_server->lastCode().isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->webRequests(QStringLiteral("/auth/email")) > m_emailSteps, 20000);
         QQuickItem *view = item("signInWebView");
         QVERIFY(view);
         m_app.window()->requestActivate();
@@ -218,6 +225,7 @@ private Q_SLOTS:
 
         askToSignOut();
         const int frontPageCalls = m_server->webRequests(QStringLiteral("/auth/token"));
+        m_emailSteps = m_server->webRequests(QStringLiteral("/auth/email"));
         AppFixture::click(item("confirmSignOut"));
         QTRY_VERIFY_WITH_TIMEOUT(shown("loginScreen"), 20000);
         QVERIFY(!item("mainShell"));
@@ -235,6 +243,36 @@ private Q_SLOTS:
         QTest::qWait(3000);
         QCOMPARE(m_server->mintedTokens().size(), minted);
         QVERIFY(!state().auth().token());
+    }
+
+    // Signed in again; then the school wants the code for a renewal too: the
+    // hidden renewal gives up at its limit and the sign-in page comes back with
+    // nothing of the account left on screen or on disk.
+    void renewalThatNeedsTheCodeEndsOnTheSignInScreen()
+    {
+        typeCode();
+        QTRY_VERIFY_WITH_TIMEOUT(shown("todayScreen"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!state().refreshing() && state().user().has_value(), 30000);
+        const QString snapshot = Storage::instance().filePath(QLatin1String(SchoolCache::fileName));
+        QVERIFY(QFile::exists(snapshot));
+
+        m_server->expireTokens();
+        m_server->requireCodeAgain();
+        QElapsedTimer waited;
+        waited.start();
+        m_app.window()->requestActivate();
+        QTest::keyClick(m_app.window(), Qt::Key_F5);
+        QTRY_VERIFY_WITH_TIMEOUT(shown("loginScreen"), 40000);
+        // The renewal had its full time (18 s, with the timer's slack).
+        QVERIFY2(waited.elapsed() > 17000, qPrintable(QString::number(waited.elapsed())));
+        QVERIFY(!item("mainShell"));
+        QVERIFY(!state().auth().token() && !state().user() && state().homework().isEmpty());
+        for (const QString &text : texts())
+            QVERIFY2(!text.contains(QLatin1String("Maja")) && !text.contains(QLatin1String("Physics")), qPrintable(text));
+        QVERIFY(!QFile::exists(snapshot));
+        AuthStore reread(Storage::instance());
+        awaitSync(reread.load());
+        QVERIFY(!reread.token());
     }
 };
 
