@@ -442,40 +442,32 @@ bool AppState::hasLoadedWeek(const QDateTime &day) const
     return m_loadedWeeks.contains(SchoolTime::weekStart(day));
 }
 
-QCoro::Task<void> AppState::loadGrades()
+template<typename T>
+QCoro::Task<void> AppState::_reloadList(QList<T> AppState::*list, std::function<QCoro::Task<QList<T>>(QString)> fetch)
 {
     const QPointer<AppState> self(this);
     const int g = m_generation;
     try {
-        QList<Grade> grades = co_await authed<QList<Grade>>([this](QString t) { return provider().fetchGrades(t); });
+        QList<T> fresh = co_await authed<QList<T>>(std::move(fetch));
         ensureCurrent(self, g);
-        m_grades = std::move(grades);
+        this->*list = std::move(fresh);
         if (!isDemo())
             _saveSnapshot();
         emit changed();
-        co_return;
     } catch (...) {
         if (self && m_generation == g)
             report(std::current_exception());
     }
 }
 
+QCoro::Task<void> AppState::loadGrades()
+{
+    return _reloadList<Grade>(&AppState::m_grades, [this](QString t) { return provider().fetchGrades(t); });
+}
+
 QCoro::Task<void> AppState::reloadHomework()
 {
-    const QPointer<AppState> self(this);
-    const int g = m_generation;
-    try {
-        QList<Homework> homework = co_await authed<QList<Homework>>([this](QString t) { return provider().fetchHomework(t); });
-        ensureCurrent(self, g);
-        m_homework = std::move(homework);
-        if (!isDemo())
-            _saveSnapshot();
-        emit changed();
-        co_return;
-    } catch (...) {
-        if (self && m_generation == g)
-            report(std::current_exception());
-    }
+    return _reloadList<Homework>(&AppState::m_homework, [this](QString t) { return provider().fetchHomework(t); });
 }
 
 QCoro::Task<HomeworkDetail> AppState::readHomeworkDetail(QString id)

@@ -97,6 +97,10 @@ public:
     // Runs a provider call with the token; a refused token is renewed once and the call retried once.
     template<typename T>
     QCoro::Task<T> authed(std::function<QCoro::Task<T>(QString)> call);
+    // One list fetched again on its own, into `list`; the snapshot follows
+    // outside the sample school, a failure is reported.
+    template<typename T>
+    QCoro::Task<void> _reloadList(QList<T> AppState::*list, std::function<QCoro::Task<QList<T>>(QString)> fetch);
 
     // Fields.
     AuthStore &auth() const { return m_auth; }

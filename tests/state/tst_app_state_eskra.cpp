@@ -543,6 +543,61 @@ private Q_SLOTS:
         }
     }
 
+    // Grades or homework alone: a good answer replaces that list and the
+    // snapshot, leaving the other list alone; a failed one keeps both and
+    // shows the issue.
+    void oneListReloads_data()
+    {
+        QTest::addColumn<bool>("grades");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("grades") << true << false;
+        QTest::newRow("homework") << false << false;
+        QTest::newRow("grades, 503") << true << true;
+        QTest::newRow("homework, 503") << false << true;
+    }
+    void oneListReloads()
+    {
+        QFETCH(bool, grades);
+        QFETCH(bool, fails);
+        auto state = makeState();
+        awaitSync(state->load());
+        awaitSync(state->refresh());
+        const QByteArray saved = fileBytes(SchoolCache::fileName);
+        const auto homeworkBefore = state->homework();
+        const auto gradesBefore = state->grades();
+        if (grades)
+            m_server->setFixture(QStringLiteral("grades_student_list"), R"({"data": [{"rowsData": [
+                {"ci_name": "Physics", "column_name": "Optics quiz", "group_name": "Term 2", "grade": "4"}]}]})");
+        else
+            m_server->setFixture(QStringLiteral("my_homework_list"), R"({"data": {"grid": {"rowsData": [
+                {"id": "hw-9", "homework_name": "Essay", "ci_name": "History", "deadline": "2025-04-09 23:59", "status": "assigned"}]}}})");
+        if (fails)
+            m_server->setFault(EskraFault{Kind::status, {}, 503});
+        awaitSync(grades ? state->loadGrades() : state->reloadHomework());
+        if (fails) {
+            QCOMPARE(state->banner()->kind, SchoolErrorKind::portalUnavailable);
+            QCOMPARE(state->grades(), gradesBefore);
+            QCOMPARE(state->homework(), homeworkBefore);
+            QCOMPARE(fileBytes(SchoolCache::fileName), saved);
+            return;
+        }
+        QVERIFY(!state->banner());
+        if (grades) {
+            QCOMPARE(state->grades().size(), 1);
+            QCOMPARE(state->grades()[0].assessment, QStringLiteral("Optics quiz"));
+            QCOMPARE(state->homework(), homeworkBefore);
+        } else {
+            QCOMPARE(state->homework().size(), 1);
+            QCOMPARE(state->homework()[0].id, QStringLiteral("hw-9"));
+            QCOMPARE(state->grades(), gradesBefore);
+        }
+        // The snapshot on disk is the one a restart shows.
+        const auto snapshot = SchoolCache::load();
+        QVERIFY(snapshot);
+        QCOMPARE(snapshot->grades, state->grades());
+        QCOMPARE(snapshot->homework, state->homework());
+    }
+
     void languageOfTheSchoolSystem()
     {
         auto state = makeState();
