@@ -213,15 +213,28 @@ private Q_SLOTS:
             AppFixture::click(item("accountSignOut"));
             QTRY_VERIFY(shown("confirmSignOut"));
         };
-        askToSignOut();
-        AppFixture::screenshot(m_app.window(), QStringLiteral("app_sign_out_dialog"));
-        AppFixture::click(item("cancelSignOut"));
-        // Closed, with its fade-out over.
         QObject *dialog = m_app.window()->findChild<QObject *>(QStringLiteral("signOutDialog"));
         QVERIFY(dialog);
-        QTRY_VERIFY(!dialog->property("visible").toBool());
-        QVERIFY(state().auth().token());
-        QVERIFY(shown("todayScreen"));
+        const auto cancel = [&] {
+            AppFixture::click(item("cancelSignOut"));
+            // Closed, with its fade-out over.
+            QTRY_VERIFY(!dialog->property("visible").toBool());
+            QVERIFY(state().auth().token());
+            QVERIFY(shown("todayScreen"));
+        };
+        askToSignOut();
+        AppFixture::screenshot(m_app.window(), QStringLiteral("app_sign_out_dialog_en_light"));
+        cancel();
+
+        SettingsStore &settings = m_app.app->settings();
+        settings.setLanguage(LanguageChoice::pl);
+        settings.setAppearance(AppAppearance::dark);
+        askToSignOut();
+        QCOMPARE(item("confirmSignOut")->property("text").toString(), QStringLiteral("Wyloguj się"));
+        AppFixture::screenshot(m_app.window(), QStringLiteral("app_sign_out_dialog_pl_dark"));
+        cancel();
+        settings.setLanguage(LanguageChoice::en);
+        settings.setAppearance(AppAppearance::light);
 
         askToSignOut();
         const int frontPageCalls = m_server->webRequests(QStringLiteral("/auth/token"));

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tollo
@@ -14,6 +15,7 @@ Dialog {
 
     title: qsTr("Remember my email")
     modal: true
+    Overlay.modal: Scrim {}
     anchors.centerIn: parent
     width: Math.min(420, parent ? parent.width - 32 : 420)
     Material.background: Theme.dialogBackground

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tollo
@@ -16,6 +17,7 @@ Dialog {
 
     title: qsTr("Sign out of Tollo?")
     modal: true
+    Overlay.modal: Scrim {}
     anchors.centerIn: parent
     Material.background: Theme.dialogBackground
 

@@ -27,6 +27,7 @@ Item {
         objectName: "accountDialog"
         parent: Overlay.overlay
         modal: true
+        Overlay.modal: Scrim {}
         anchors.centerIn: parent
         width: Math.min(480, parent ? parent.width - 48 : 480)
         height: Math.min(640, parent ? parent.height - 48 : 640)
@@ -44,6 +45,7 @@ Item {
     Drawer {
         id: drawer
         objectName: "accountDrawer"
+        Overlay.modal: Scrim {}
         parent: Overlay.overlay
         edge: Qt.BottomEdge
         width: parent ? parent.width : 0
