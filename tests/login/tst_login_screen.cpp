@@ -177,8 +177,10 @@ private Q_SLOTS:
         QVERIFY(visible("finishingCover"));
         QCOMPARE(controller()->notice(), QString());
         screenshot(QStringLiteral("login_finishing_en_light"));
+        // Room for a slow secret store (its calls may take up to 25 s) before the
+        // load starts, and for the client's own 30 s limit to surface as an issue.
         QTRY_VERIFY2_WITH_TIMEOUT(m_state->user().has_value(),
-                                  qPrintable(m_state->banner() ? m_state->banner()->text.value_or(QStringLiteral("?")) : QStringLiteral("no issue")), 30000);
+                                  qPrintable(m_state->banner() ? m_state->banner()->text.value_or(QStringLiteral("?")) : QStringLiteral("no issue")), 70000);
         QVERIFY(!m_state->needsSignIn());
         QCOMPARE(m_state->user()->firstName, QStringLiteral("Maja"));
         QVERIFY(!m_state->homework().isEmpty());
