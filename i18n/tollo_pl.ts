@@ -775,6 +775,13 @@
     </message>
 </context>
 <context>
+    <name>TolloApp</name>
+    <message>
+        <source>Tollo is running as root, so the school&apos;s pages open without the web engine&apos;s sandbox. Start Tollo as a normal user to keep the sandbox on.</source>
+        <translation>Tollo działa jako root, więc strony szkoły otwierają się bez piaskownicy silnika przeglądarki. Uruchom Tollo jako zwykły użytkownik, aby piaskownica pozostała włączona.</translation>
+    </message>
+</context>
+<context>
     <name>TolloStyle</name>
     <message>
         <source>Plain</source>

@@ -11,7 +11,33 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 
+#include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 Q_IMPORT_QML_PLUGIN(TolloPlugin)
+
+namespace {
+
+// The web engine refuses to run as root with its sandbox on: it ends the
+// whole process when the first page opens. Root gets the sandbox turned off
+// (true); anyone else keeps it, and so does anyone who chose already.
+bool turnSandboxOffForRoot()
+{
+#ifdef Q_OS_UNIX
+    if (geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")
+        || qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").split(QLatin1Char(' ')).contains(QLatin1String("--no-sandbox")))
+        return false;
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    return true;
+#else
+    return false;
+#endif
+}
+
+} // namespace
 
 void TolloApp::setupApplication()
 {
@@ -33,6 +59,11 @@ TolloApp::TolloApp(Storage &storage, const EskraConnection &school, QObject *par
     , m_state(m_auth, [this]() -> const L & { return lookupL(m_settings.resolvedLanguage()); }, std::make_unique<EskraClient>(school))
     , m_language(&m_engine)
 {
+    if (turnSandboxOffForRoot()) {
+        const L &l = lookupL(m_settings.resolvedLanguage());
+        const QString note = l.translate("TolloApp", "Tollo is running as root, so the school's pages open without the web engine's sandbox. Start Tollo as a normal user to keep the sandbox on.");
+        std::fprintf(stderr, "%s\n", qUtf8Printable(note));
+    }
     // The sign-in page, the school pages and the renewal go where the client goes.
     if (!school.origin.isEmpty())
         SchoolWeb::configure(school.origin, school.trustedCertificates);
