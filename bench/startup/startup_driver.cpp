@@ -78,16 +78,19 @@ double median(QList<double> values)
     return values[values.size() / 2];
 }
 
-// What a student with a long school year has: four weeks of lessons, hundreds
-// of assignments and grades.
+// A full school year as the school system hands it over: about 400 lessons,
+// 600 assignments and 400 grades, with the current weeks among the lessons.
 void writeSnapshot()
 {
+    constexpr qsizetype lessons = 400, assignments = 600, gradeCount = 400;
     const QDateTime now = SchoolTime::now();
-    const QDateTime from = SchoolTime::weekStart(now);
-    const QList<CalendarEvent> events = DemoSchool::events(from, SchoolTime::addDays(from, 28));
+    const QDateTime to = SchoolTime::addDays(SchoolTime::weekStart(now), 28);
+    QList<CalendarEvent> events;
+    for (int weeks = 4; events.size() < lessons; ++weeks)
+        events = DemoSchool::events(SchoolTime::addDays(to, -7 * weeks), to);
     QList<Homework> homework;
     QList<Grade> grades;
-    for (int copy = 0; copy < 30; ++copy) {
+    for (int copy = 0; homework.size() < assignments || grades.size() < gradeCount; ++copy) {
         for (Homework h : DemoSchool::homework(SchoolTime::addDays(now, -7 * copy))) {
             h.id += QStringLiteral("-%1").arg(copy);
             homework.append(h);
@@ -97,8 +100,10 @@ void writeSnapshot()
             grades.append(g);
         }
     }
+    homework.resize(assignments);
+    grades.resize(gradeCount);
     SchoolCache::save(events, grades, homework, now, DemoSchool::user());
-    std::printf("snapshot: %lld events, %lld assignments, %lld grades\n", static_cast<long long>(events.size()),
+    std::printf("snapshot: %lld lessons, %lld assignments, %lld grades\n", static_cast<long long>(events.size()),
                 static_cast<long long>(homework.size()), static_cast<long long>(grades.size()));
 }
 
