@@ -192,6 +192,10 @@
         <source>Next exam · %1</source>
         <translation>Następny sprawdzian · %1</translation>
     </message>
+    <message>
+        <source>Next exam</source>
+        <translation>Następny sprawdzian</translation>
+    </message>
 </context>
 <context>
     <name>FinishingCover</name>
@@ -662,6 +666,17 @@
     </message>
 </context>
 <context>
+    <name>RefreshButton</name>
+    <message>
+        <source>Refresh</source>
+        <translation>Odśwież</translation>
+    </message>
+    <message>
+        <source>Refreshing…</source>
+        <translation>Odświeżanie…</translation>
+    </message>
+</context>
+<context>
     <name>RememberEmailDialog</name>
     <message>
         <source>Remember my email</source>
@@ -768,10 +783,6 @@
     <message>
         <source>Today</source>
         <translation>Dzisiaj</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>Odśwież</translation>
     </message>
 </context>
 <context>

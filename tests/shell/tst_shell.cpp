@@ -1,4 +1,6 @@
+#include "accessibility_check.h"
 #include "app_fixture.h"
+#include "theme.h"
 #include "view_main.h"
 
 #include <QJSValue>
@@ -34,15 +36,33 @@ class TestShell : public QObject
         QVERIFY2(!result.isError(), qPrintable(result.toString()));
     }
 
-    void setWidth(int width)
+    void setWidth(int width, int height = 720)
     {
-        m_shellWindow->resize(width, 720);
+        m_shellWindow->resize(width, height);
         QTRY_COMPARE(shell()->property("width").toInt(), width);
+        QTRY_COMPARE(shell()->property("height").toInt(), height);
+    }
+
+    QObject *openAccount()
+    {
+        QMetaObject::invokeMethod(shell(), "showAccount");
+        const bool wide = shell()->property("wide").toBool();
+        QObject *popup = m_shellWindow->findChild<QObject *>(wide ? QStringLiteral("accountDialog") : QStringLiteral("accountDrawer"));
+        if (popup)
+            QTest::qWaitFor([popup] { return popup->property("opened").toBool(); });
+        return popup && popup->property("opened").toBool() ? popup : nullptr;
+    }
+
+    static void closePopup(QObject *popup)
+    {
+        QMetaObject::invokeMethod(popup, "close");
+        QTRY_VERIFY(!popup->property("visible").toBool());
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
+        AccessibilityCheck::activate();
         QVERIFY(m_app.start(SchoolTime::fromWall(2025, 3, 12, 10, 20)));
         // The shell in a window of the app's own engine, theme and language.
         QQmlComponent component(&m_app.app->engine());
@@ -248,6 +268,137 @@ private Q_SLOTS:
                  QStringLiteral("Dzisiaj"));
         m_app.app->settings().setLanguage(LanguageChoice::en);
         QCOMPARE(shellItem("railTab1")->property("label").toString(), QStringLiteral("Schedule"));
+    }
+
+    // The selected tab in the accent colour, semi-bold, with a filled icon;
+    // rail labels at 13 pixels, bar labels at 12; at 360 wide no label is cut.
+    void selectedTabStandsOut_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("language");
+        QTest::newRow("rail en") << 1000 << int(LanguageChoice::en);
+        QTest::newRow("bar 360 pl") << 360 << int(LanguageChoice::pl);
+        QTest::newRow("bar 360 en") << 360 << int(LanguageChoice::en);
+    }
+
+    void selectedTabStandsOut()
+    {
+        QFETCH(int, width);
+        QFETCH(int, language);
+        m_app.app->settings().setLanguage(LanguageChoice(language));
+        setWidth(width, 560);
+        QMetaObject::invokeMethod(shell(), "select", Q_ARG(QVariant, 2));
+        const bool wide = width >= 840;
+        ThemeColors *colors = CurrentTheme::of(&m_app.app->engine())->tollo();
+        const QColor accent = colors->readableAccent();
+        const QColor grey = colors->secondaryText();
+        for (int i = 0; i < 5; ++i) {
+            QQuickItem *tab = shellItem(qPrintable(QStringLiteral("%1%2").arg(wide ? "railTab" : "barTab").arg(i)));
+            QQuickItem *label = AppFixture::find(tab, QStringLiteral("navLabel"));
+            QQuickItem *icon = AppFixture::find(tab, QStringLiteral("navIcon"));
+            const bool selected = i == 2;
+            const QFont font = label->property("font").value<QFont>();
+            QCOMPARE(font.pixelSize(), wide ? 13 : 12);
+            QCOMPARE(font.weight(), selected ? QFont::DemiBold : QFont::Medium);
+            QCOMPARE(label->property("color").value<QColor>().rgba(), (selected ? accent : grey).rgba());
+            QCOMPARE(icon->property("styleColor").value<QColor>().rgba(), (selected ? accent : grey).rgba());
+            // Filled when selected, an outline otherwise.
+            QCOMPARE(icon->property("style").toInt(), selected ? 0 : 1);
+            // The whole word shows: nothing is cut, whatever shrinking it takes.
+            QVERIFY2(label->property("truncated").toBool() == false, qPrintable(label->property("text").toString()));
+            QVERIFY2(label->property("contentWidth").toReal() <= label->width() + 0.5, qPrintable(label->property("text").toString()));
+        }
+        AppFixture::screenshot(m_shellWindow.get(), QStringLiteral("shell-%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
+        m_app.app->settings().setLanguage(LanguageChoice::en);
+    }
+
+    // Enter presses what has the focus, as Space does: a tab, the account button.
+    void enterPressesButtons()
+    {
+        setWidth(600);
+        QQuickItem *tab = shellItem("barTab3");
+        tab->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_shellWindow.get(), Qt::Key_Return);
+        QCOMPARE(current(), 3);
+        QQuickItem *account = AppFixture::find(shellItem("tab3"), QStringLiteral("accountButton"));
+        account->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_shellWindow.get(), Qt::Key_Enter);
+        QObject *drawer = m_shellWindow->findChild<QObject *>(QStringLiteral("accountDrawer"));
+        QTRY_VERIFY(drawer->property("opened").toBool());
+        closePopup(drawer);
+    }
+
+    // In the smallest window the sheet scrolls, and Tab reaches every row of
+    // it, each scrolled into view; a screen reader gets a name for everything.
+    void accountSheetByKeyboard_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("language");
+        QTest::newRow("narrow en") << 360 << int(LanguageChoice::en);
+        QTest::newRow("narrow pl") << 360 << int(LanguageChoice::pl);
+        QTest::newRow("wide en") << 1000 << int(LanguageChoice::en);
+    }
+
+    void accountSheetByKeyboard()
+    {
+        QFETCH(int, width);
+        QFETCH(int, language);
+        m_app.app->settings().setLanguage(LanguageChoice(language));
+        setWidth(width, 560);
+        QObject *popup = openAccount();
+        QVERIFY(popup);
+        QQuickItem *panel = AppFixture::findIn(m_shellWindow.get(), QStringLiteral("accountPanel"));
+        QVERIFY(panel);
+        QTRY_VERIFY(m_shellWindow->activeFocusItem());
+        QSet<QString> reached;
+        for (int i = 0; i < 8; ++i) {
+            QTest::keyClick(m_shellWindow.get(), Qt::Key_Tab);
+            QQuickItem *focus = m_shellWindow->activeFocusItem();
+            QVERIFY2(focus && panel->isAncestorOf(focus), focus ? qPrintable(QString::fromLatin1(focus->metaObject()->className()) + focus->objectName()) : "none");
+            reached << focus->objectName();
+            const QRectF seen = focus->mapRectToItem(panel, QRectF(0, 0, focus->width(), focus->height()));
+            QTRY_VERIFY2(seen.top() >= 0 && seen.bottom() <= panel->height(), qPrintable(focus->objectName()));
+        }
+        for (const char *name : {"accountDone", "accountRefresh", "accountSettings", "accountSignOut"})
+            QVERIFY2(reached.contains(QLatin1String(name)), name);
+        TOLLO_VERIFY_ACCESSIBLE(m_shellWindow.get());
+        AppFixture::screenshot(m_shellWindow.get(), QStringLiteral("account-%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
+        closePopup(popup);
+        m_app.app->settings().setLanguage(LanguageChoice::en);
+    }
+
+    void shellIsAccessible_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("language");
+        QTest::newRow("bar en") << 600 << int(LanguageChoice::en);
+        QTest::newRow("rail pl") << 1000 << int(LanguageChoice::pl);
+    }
+
+    void shellIsAccessible()
+    {
+        QFETCH(int, width);
+        QFETCH(int, language);
+        m_app.app->settings().setLanguage(LanguageChoice(language));
+        setWidth(width);
+        QMetaObject::invokeMethod(shell(), "select", Q_ARG(QVariant, 4));
+        TOLLO_VERIFY_ACCESSIBLE(m_shellWindow.get());
+        m_app.app->settings().setLanguage(LanguageChoice::en);
+    }
+
+    // Other screens open a lesson or an assignment through the shell, on its own tab.
+    void openLessonAndAssignment()
+    {
+        QMetaObject::invokeMethod(shell(), "select", Q_ARG(QVariant, 2));
+        pushPage(2);
+        QTRY_COMPARE(depth(2), 2);
+        QMetaObject::invokeMethod(shell(), "openLesson", Q_ARG(QVariant, QStringLiteral("lesson-7")));
+        QCOMPARE(current(), 1);
+        QCOMPARE(stack(1)->property("currentItem").value<QObject *>()->property("selectedId").toString(), QStringLiteral("lesson-7"));
+        QMetaObject::invokeMethod(shell(), "openAssignment", Q_ARG(QVariant, QStringLiteral("hw-3")));
+        QCOMPARE(current(), 2);
+        QTRY_COMPARE(depth(2), 1);
+        QCOMPARE(stack(2)->property("currentItem").value<QObject *>()->property("selectedId").toString(), QStringLiteral("hw-3"));
     }
 
     void accountSheetIsADialogWhenWideAndASheetWhenNarrow_data()

@@ -1,3 +1,4 @@
+#include "accessibility_check.h"
 #include "app_fixture.h"
 #include "view_main.h"
 
@@ -19,19 +20,32 @@ class TestToday : public QObject
     }
     QStringList texts() const { return AppFixture::visibleTexts(m_app.window()->contentItem()); }
 
-    void setLook(int width, bool dark, LanguageChoice language)
+    void setLook(int width, bool dark, LanguageChoice language, int height = 900)
     {
         SettingsStore &settings = m_app.app->settings();
         settings.setAppearance(dark ? AppAppearance::dark : AppAppearance::light);
         settings.setLanguage(language);
-        m_app.window()->resize(width, 900);
+        m_app.window()->resize(width, height);
         QTRY_COMPARE(m_app.window()->contentItem()->width(), qreal(width));
+        QTRY_COMPARE(m_app.window()->contentItem()->height(), qreal(height));
         QTRY_VERIFY(AppFixture::shown(item("todayScreen")));
+    }
+
+    QObject *shell() const { return item("mainShell"); }
+    int currentTab() const { return shell()->property("current").toInt(); }
+    void selectTab(int tab) { QMetaObject::invokeMethod(shell(), "select", Q_ARG(QVariant, tab)); }
+    // What the tab's first screen was asked to show.
+    QString selectedIn(int tab) const
+    {
+        QObject *stack = item(qPrintable(QStringLiteral("tabStack%1").arg(tab)));
+        QObject *page = stack ? stack->property("currentItem").value<QObject *>() : nullptr;
+        return page ? page->property("selectedId").toString() : QStringLiteral("<no page>");
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
+        AccessibilityCheck::activate();
         QVERIFY(m_app.start(SchoolTime::fromWall(2025, 3, 10, 11, 20)));
         m_app.app->settings().setLanguage(LanguageChoice::en);
         m_app.app->settings().setAppearance(AppAppearance::light);
@@ -53,7 +67,7 @@ private Q_SLOTS:
         QCOMPARE(text("nowNextHeadline"), QStringLiteral("Physics"));
         QTRY_COMPARE(text("nowNextCountdown"), QStringLiteral("Ends in 35 min"));
         QCOMPARE(text("progressText"), QStringLiteral("20 of 55 min"));
-        QVERIFY(text("nowNextAfter").contains(QStringLiteral("History · Room 301 · 13:15")));
+        QVERIFY(text("nowNextAfter").contains(QStringLiteral("History · Room\u00A0301 · 13:15")));
 
         // The countdown is live: a second later it shows the seconds.
         m_app.setClock(m_app.now.addSecs(1));
@@ -75,6 +89,133 @@ private Q_SLOTS:
         AppFixture::click(item("overdueButton"));
         QTRY_COMPARE(item("mainShell")->property("current").toInt(), 2);
         QMetaObject::invokeMethod(item("mainShell"), "select", Q_ARG(QVariant, 0));
+        QTRY_VERIFY(AppFixture::shown(item("todayScreen")));
+    }
+
+    // A lesson card opens that lesson in the timetable; a deadline row that assignment in Homework.
+    void tapsOpenTheirItem()
+    {
+        setLook(1024, false, LanguageChoice::en);
+        const QList<QQuickItem *> cards = AppFixture::shownItems(item("lessonsSection"), QStringLiteral("lessonCard"));
+        QVERIFY(cards.size() >= 2);
+        const QString lesson = cards[1]->property("eventId").toString();
+        QVERIFY(!lesson.isEmpty());
+        AppFixture::click(cards[1]);
+        QTRY_COMPARE(currentTab(), 1);
+        QCOMPARE(selectedIn(1), lesson);
+
+        selectTab(0);
+        QTRY_VERIFY(AppFixture::shown(item("todayScreen")));
+        QQuickItem *row = AppFixture::shownItems(item("deadlineRows"), QStringLiteral("deadlineRow")).value(0);
+        QVERIFY(row);
+        const QString assignment = row->property("homeworkId").toString();
+        AppFixture::click(row);
+        QTRY_COMPARE(currentTab(), 2);
+        QCOMPARE(selectedIn(2), assignment);
+
+        // The now/next card opens its lesson too.
+        selectTab(0);
+        QTRY_VERIFY(AppFixture::shown(item("nowNextCard")));
+        AppFixture::click(item("nowNextHeadline"));
+        QTRY_COMPARE(currentTab(), 1);
+        QVERIFY(!selectedIn(1).isEmpty() && selectedIn(1) != lesson);
+        selectTab(0);
+        QTRY_VERIFY(AppFixture::shown(item("todayScreen")));
+    }
+
+    // The card of the lesson now or next goes when the day's lessons are over
+    // and comes back when there is one again, without the screen being rebuilt.
+    void nowNextFollowsTheClockPastTheSchoolDay()
+    {
+        const QDateTime start = m_app.now;
+        m_app.setClock(SchoolTime::fromWall(2025, 3, 10, 16, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(!AppFixture::shown(item("nowNextCard")), 2500);
+        QTRY_VERIFY(AppFixture::shown(item("nextLessonAbove")));
+        m_app.setClock(start);
+        QTRY_VERIFY_WITH_TIMEOUT(AppFixture::shown(item("nowNextCard")), 2500);
+        QVERIFY(!AppFixture::shown(item("nextLessonAbove")));
+        QTRY_COMPARE(text("nowNextLabel"), QStringLiteral("Now"));
+    }
+
+    // While another tab is shown the day ends; Today shows the new day as soon as it is shown.
+    void shownAgainAfterMidnight()
+    {
+        const QDateTime start = m_app.now;
+        QCOMPARE(text("longDate"), QStringLiteral("Monday 10 March"));
+        selectTab(3);
+        m_app.setClock(SchoolTime::fromWall(2025, 3, 11, 0, 5));
+        QTest::qWait(1100);
+        selectTab(0);
+        QCOMPARE(text("longDate"), QStringLiteral("Tuesday 11 March"));
+        QVERIFY(!AppFixture::shown(item("nowNextCard")) || text("nowNextLabel") == QLatin1String("Next up"));
+        m_app.setClock(start);
+        selectTab(3);
+        selectTab(0);
+        QCOMPARE(text("longDate"), QStringLiteral("Monday 10 March"));
+    }
+
+    // A screen reader gets a name for every control and every text on Today, in both languages.
+    void screenReaderGetsEverything_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("language");
+        QTest::newRow("narrow en") << 360 << int(LanguageChoice::en);
+        QTest::newRow("wide pl") << 1280 << int(LanguageChoice::pl);
+    }
+
+    void screenReaderGetsEverything()
+    {
+        QFETCH(int, width);
+        QFETCH(int, language);
+        setLook(width, false, LanguageChoice(language));
+        TOLLO_VERIFY_ACCESSIBLE(m_app.window());
+        // Qt 6.4 gives progress bars no value interface: the percentage goes with the name.
+        QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(item("progressBar"));
+        QCOMPARE(bar->role(), QAccessible::ProgressBar);
+        QCOMPARE(bar->text(QAccessible::Description), QStringLiteral("36%"));
+        QCOMPARE(item("progressBar")->property("value").toInt(), 36);
+        // Each lesson card is told apart by its subject.
+        QStringList names;
+        for (QQuickItem *card : AppFixture::shownItems(item("lessonsSection"), QStringLiteral("lessonCard")))
+            names << QAccessible::queryAccessibleInterface(card)->text(QAccessible::Name);
+        names.removeDuplicates();
+        QCOMPARE(names.size(), 4);
+        m_app.app->settings().setLanguage(LanguageChoice::en);
+    }
+
+    // Tab walks through Today at the smallest window; whatever gets the focus is
+    // scrolled into view, and Enter presses it as Space does.
+    void keyboardWalksThroughToday()
+    {
+        setLook(360, false, LanguageChoice::en, 560);
+        m_app.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_app.window()));
+        QQuickItem *list = item("todayList");
+        item("accountButton")->forceActiveFocus(Qt::TabFocusReason);
+        QSet<QString> reached;
+        for (int i = 0; i < 30; ++i) {
+            QTest::keyClick(m_app.window(), Qt::Key_Tab);
+            QQuickItem *focus = m_app.window()->activeFocusItem();
+            QVERIFY(focus);
+            if (!list->isAncestorOf(focus))
+                continue;
+            reached << focus->objectName();
+            const QRectF seen = focus->mapRectToItem(list, QRectF(0, 0, focus->width(), focus->height()));
+            QTRY_VERIFY2(seen.top() >= 0 && seen.bottom() <= list->height(),
+                         qPrintable(QStringLiteral("%1 out of view").arg(focus->objectName())));
+        }
+        for (const char *name : {"nowNextCard", "overdueButton", "deadlineRow", "allHomework", "lessonCard"})
+            QVERIFY2(reached.contains(QLatin1String(name)), name);
+
+        item("allHomework")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_app.window(), Qt::Key_Return);
+        QTRY_COMPARE(currentTab(), 2);
+        selectTab(0);
+        QTRY_VERIFY(AppFixture::shown(item("todayScreen")));
+        item("nowNextCard")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_app.window(), Qt::Key_Enter);
+        QTRY_COMPARE(currentTab(), 1);
+        selectTab(0);
         QTRY_VERIFY(AppFixture::shown(item("todayScreen")));
     }
 
@@ -126,7 +267,8 @@ private Q_SLOTS:
     {
         setLook(600, false, LanguageChoice::en);
         const QStringList english = texts();
-        const QStringList labels{"Today", "Now", "Ends in 35 min", "Deadlines", "Today\u2019s lessons", "Next exam · Physics",
+        QCOMPARE(text("nowNextCountdown"), QStringLiteral("Ends in 35 min"));
+        const QStringList labels{"Today", "Now", "Deadlines", "Today\u2019s lessons", "Next exam · Physics",
                                  "1 assignment overdue", "All homework", "Account", "in 3 days",
                                  "Schedule", "Homework", "Grades", "Tutor", "Monday 10 March"};
         for (const QString &label : labels)
@@ -137,7 +279,8 @@ private Q_SLOTS:
         const QStringList polish = texts();
         for (const QString &label : labels)
             QVERIFY2(!polish.contains(label), qPrintable(QStringLiteral("still English: ") + label));
-        for (const char *expected : {"Dzisiaj", "Teraz", "Kończy się za 35 min", "Terminy", "Dzisiejsze lekcje",
+        QCOMPARE(text("nowNextCountdown"), QString::fromUtf8("Kończy się za 35 min"));
+        for (const char *expected : {"Dzisiaj", "Teraz", "Terminy", "Dzisiejsze lekcje",
                                      "Następny sprawdzian · Physics", "1 zadanie po terminie", "Wszystkie zadania", "Konto"})
             QVERIFY2(polish.contains(QString::fromUtf8(expected)), expected);
         m_app.app->settings().setLanguage(LanguageChoice::en);
@@ -175,7 +318,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("dark");
         QTest::addColumn<int>("language");
-        for (int width : {420, 1280})
+        for (int width : {360, 1280})
             for (bool dark : {false, true})
                 for (LanguageChoice language : {LanguageChoice::en, LanguageChoice::pl})
                     QTest::addRow("today-%s-%s-%s", width < 840 ? "narrow" : "wide", dark ? "dark" : "light",
@@ -188,7 +331,9 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(bool, dark);
         QFETCH(int, language);
-        setLook(width, dark, LanguageChoice(language));
+        setLook(width, dark, LanguageChoice(language), width < 840 ? 560 : 900);
+        // No focus ring left over from the keyboard tests.
+        item("todayList")->forceActiveFocus();
         AppFixture::screenshot(m_app.window(), QString::fromLatin1(QTest::currentDataTag()));
     }
 };

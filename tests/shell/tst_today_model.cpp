@@ -6,6 +6,7 @@
 #include "storage.h"
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -135,7 +136,7 @@ private Q_SLOTS:
         at(12, hour, minute);
         TodayModel model;
         model.setState(m_state.get());
-        const QVariantMap card = model.nowNext(m_now);
+        const NowNextRow card = model.nowNext();
         QFETCH(bool, isNow);
         QFETCH(bool, isBreak);
         QFETCH(QString, subject);
@@ -145,19 +146,20 @@ private Q_SLOTS:
         QFETCH(int, minutes);
         QFETCH(QString, due);
         QFETCH(QString, after);
-        QCOMPARE(card.value("isNow").toBool(), isNow);
-        QCOMPARE(card.value("isBreak").toBool(), isBreak);
-        QCOMPARE(card.value("subject").toString(), subject);
-        QCOMPARE(card.value("countdown").toString(), countdown);
-        QCOMPARE(card.value("hasProgress").toBool(), hasProgress);
+        QVERIFY(card.valid);
+        QCOMPARE(card.isNow, isNow);
+        QCOMPARE(card.isBreak, isBreak);
+        QCOMPARE(card.subject, subject);
+        QCOMPARE(card.countdown, countdown);
+        QCOMPARE(card.hasProgress, hasProgress);
         if (hasProgress) {
-            QCOMPARE(card.value("elapsed").toInt(), elapsed);
-            QCOMPARE(card.value("minutes").toInt(), minutes);
+            QCOMPARE(card.elapsed, elapsed);
+            QCOMPARE(card.minutes, minutes);
         }
-        QCOMPARE(card.value("dueText").toString(), due);
-        QCOMPARE(card.value("afterText").toString(), after);
+        QCOMPARE(card.dueText, due);
+        QCOMPARE(card.afterText, after.replace(QStringLiteral("Room 301"), QStringLiteral("Room\u00A0301")));
         // Today's lessons are not over, so nothing waits above the deadlines.
-        QVERIFY(model.nextLessonAbove().isEmpty());
+        QVERIFY(!model.nextLessonAbove().valid);
     }
 
     void secondsTickDuringTheLastMinutes()
@@ -165,8 +167,8 @@ private Q_SLOTS:
         at(12, 10, 20);
         TodayModel model;
         model.setState(m_state.get());
-        QCOMPARE(model.nowNext(m_now.addSecs(1)).value("countdown").toString(), QStringLiteral("Ends in 24 min 59 s"));
-        QCOMPARE(model.nowNext(m_now.addSecs(1)).value("percent").toInt(), 44);
+        QCOMPARE(model.nowNextAt(m_now.addSecs(1)).countdown, QStringLiteral("Ends in 24 min 59 s"));
+        QCOMPARE(model.nowNextAt(m_now.addSecs(1)).percent, 44);
     }
 
     void afterTheLastLessonTomorrowWaitsAbove()
@@ -174,11 +176,11 @@ private Q_SLOTS:
         at(12, 12, 0);
         TodayModel model;
         model.setState(m_state.get());
-        QVERIFY(model.nowNext(m_now).isEmpty());
-        QCOMPARE(model.nextLessonAbove().value("subject").toString(), QStringLiteral("Biology"));
-        QCOMPARE(model.nextLessonAbove().value("room").toString(), QString());
-        QVERIFY(model.nextLessonBelow().isEmpty());
-        QCOMPARE(model.lessons().size(), 3);
+        QVERIFY(!model.nowNext().valid);
+        QCOMPARE(model.nextLessonAbove().subject, QStringLiteral("Biology"));
+        QCOMPARE(model.nextLessonAbove().when, QStringLiteral("Tomorrow\u00A0·\u00A008:00"));
+        QVERIFY(!model.nextLessonBelow().valid);
+        QCOMPARE(model.lessons()->count(), 3);
     }
 
     void dayWithoutLessons()
@@ -186,11 +188,12 @@ private Q_SLOTS:
         at(15, 10, 0); // Saturday
         TodayModel model;
         model.setState(m_state.get());
-        QVERIFY(model.lessons().isEmpty());
-        QCOMPARE(model.lessonsEmpty(), QStringLiteral("noLessons"));
-        QVERIFY(model.nextLessonAbove().isEmpty());
-        QCOMPARE(model.nextLessonBelow().value("subject").toString(), QStringLiteral("Physics"));
-        QCOMPARE(model.nextLessonBelow().value("room").toString(), QStringLiteral("Room Lab 2"));
+        QCOMPARE(model.lessons()->count(), 0);
+        QCOMPARE(model.lessonsNote(), TodayModel::LessonsNote::NoLessons);
+        QVERIFY(!model.nextLessonAbove().valid);
+        QCOMPARE(model.nextLessonBelow().subject, QStringLiteral("Physics"));
+        // The room never breaks from its word, nor the time from its day.
+        QVERIFY2(model.nextLessonBelow().when.endsWith(QStringLiteral(" · Room\u00A0Lab\u00A02")), qPrintable(model.nextLessonBelow().when));
     }
 
     void overdueButtonOnlyBesideDueWork()
@@ -203,7 +206,7 @@ private Q_SLOTS:
         at(13, 9, 0);
         model.rebuild();
         QVERIFY(model.overdueText().isEmpty());
-        QVERIFY(!model.deadlines().isEmpty());
+        QVERIFY(model.deadlines()->count() > 0);
     }
 
     void examWithinThreeWeeks_data()
@@ -221,11 +224,90 @@ private Q_SLOTS:
         m_now = SchoolTime::addDays(SchoolTime::fromWall(2025, 3, 12, 9, 0), day - 12);
         TodayModel model;
         model.setState(m_state.get());
-        QCOMPARE(!model.exam().isEmpty(), shown);
+        QCOMPARE(model.exam().valid, shown);
         if (shown) {
-            QCOMPARE(model.exam().value("subject").toString(), QStringLiteral("Chemistry"));
-            QCOMPARE(model.exam().value("away").toString(), QStringLiteral("in 8 days"));
+            QCOMPARE(model.exam().line, QStringLiteral("Next exam · Chemistry"));
+            QCOMPARE(model.exam().away, QStringLiteral("in 8 days"));
         }
+    }
+
+    // The rules of a deadline row: which lines show and what a screen reader hears.
+    void deadlineRows_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("portal");
+        QTest::addColumn<int>("deadlineDay");
+        QTest::addColumn<bool>("late");
+        QTest::addColumn<bool>("showCourse");
+        QTest::addColumn<QString>("openLine");
+        QTest::addColumn<QString>("spoken");
+
+        QTest::newRow("open today") << "assigned" << true << 12 << false << false
+                                    << "Mathematics · Today 18:00\u00A0· in\u00A09\u00A0h" << "Mathematics · Today 18:00\u00A0· in\u00A09\u00A0h";
+        QTest::newRow("missed where that is late") << "assigned" << true << 11 << true << true << "Overdue · Yesterday 18:00"
+                                                   << "Mathematics, Overdue · Yesterday 18:00";
+        QTest::newRow("submitted") << "submitted" << true << 11 << false << true << ""
+                                   << "Mathematics, Submitted, Submitted Yesterday 17:00";
+    }
+
+    void deadlineRows()
+    {
+        QFETCH(QString, status);
+        QFETCH(bool, portal);
+        QFETCH(int, deadlineDay);
+        at(12, 9, 0);
+        Homework h = work("r1", "Worksheet: questions 1–5", "Mathematics", SchoolTime::fromWall(2025, 3, deadlineDay, 18, 0));
+        h.statusRaw = status;
+        if (status == QLatin1String("submitted"))
+            h.firstSubmit = SchoolTime::fromWall(2025, 3, 11, 17, 0);
+        // Known hand-ins tell that a missed deadline means late work.
+        Homework handedIn = work("r0", "Poster", "Art", SchoolTime::fromWall(2025, 3, 10, 12, 0));
+        handedIn.statusRaw = QStringLiteral("submitted");
+        handedIn.firstSubmit = SchoolTime::fromWall(2025, 3, 10, 11, 0);
+        const QList<Homework> list{h, handedIn};
+        const IdSet none;
+        const HomeworkView view{list, none, none, true, portal, m_now};
+        const DeadlineRow row = DeadlineRow::of(h, view, m_state->fmt(), false);
+        QTEST(row.late, "late");
+        QTEST(row.showCourse, "showCourse");
+        if (status != QLatin1String("submitted"))
+            QTEST(row.openLine, "openLine");
+        QTEST(row.spokenStatus, "spoken");
+    }
+
+    // The card of the lesson now or next follows the clock, even after it was
+    // gone for the rest of the day; the rest follows at once when the day or
+    // the lesson changes, and when the screen is shown again.
+    void followsTheClockWhileActive()
+    {
+        at(12, 11, 39);
+        TodayModel model;
+        model.setState(m_state.get());
+        model.setActive(true);
+        QCOMPARE(model.nowNext().subject, QStringLiteral("History"));
+
+        // The last lesson ends: the card goes and tomorrow's first lesson waits above, within a second.
+        at(12, 11, 41);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.nowNext().valid, 2500);
+        QCOMPARE(model.nextLessonAbove().subject, QStringLiteral("Biology"));
+
+        // Past midnight: a new day with its own lessons and date.
+        const QString wednesday = model.longDate();
+        at(13, 0, 0);
+        m_now = m_now.addSecs(30);
+        QTRY_VERIFY_WITH_TIMEOUT(model.longDate() != wednesday, 2500);
+        QCOMPARE(model.lessons()->count(), 1);
+        QCOMPARE(model.nowNext().subject, QStringLiteral("Biology"));
+        QCOMPARE(model.nowNext().countdown, QStringLiteral("Starts at 08:00 · in 7 h 59 min"));
+
+        // Hidden it stands still; shown again it catches up before anything is drawn.
+        model.setActive(false);
+        at(13, 8, 10);
+        QTest::qWait(1200);
+        QVERIFY(!model.nowNext().isNow);
+        model.setActive(true);
+        QVERIFY(model.nowNext().isNow);
+        QCOMPARE(model.builtAt(), m_now);
     }
 };
 

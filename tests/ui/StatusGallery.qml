@@ -50,34 +50,68 @@ TolloWindow {
 
             TolloCard {
                 padding: 0
-                DeadlineRow {
-                    id: row
-                    objectName: "row"
-                    title: "Essay on the Romantic poets"
-                    course: "Polish"
-                    homeworkState: "upcoming"
-                    deadlineLine: "Today, 23:59"
-                    isTest: true
-                    typeLabel: "Test"
-                    onTapped: window.rowTaps++
-                }
-                DeadlineRow {
-                    objectName: "rowSubmitted"
-                    title: "Lab report: pendulum"
-                    course: "Physics"
-                    homeworkState: "submitted"
-                    grade: "8"
-                    submittedWhen: "Mon 10 Mar, 18:02"
-                    isNew: true
-                }
-                DeadlineRow {
-                    objectName: "rowLate"
-                    title: "Worksheet 7"
-                    course: "Mathematics"
-                    homeworkState: "overdue"
-                    deadlineLine: "Yesterday, 08:00"
-                    awaitingHandIn: true
-                    extended: true
+                Column {
+                    width: parent.width
+                    // Rows as DeadlineListModel hands them over.
+                    DeadlineRow {
+                        id: row
+                        objectName: "row"
+                        index: 0
+                        homeworkId: "h1"
+                        title: "Essay on the Romantic poets"
+                        course: "Polish"
+                        homeworkState: DeadlineListModel.Upcoming
+                        late: false
+                        showCourse: false
+                        isNew: false
+                        openLine: "Polish · Today, 23:59"
+                        awaitingHandIn: false
+                        isTest: true
+                        typeLabel: "Test"
+                        grade: ""
+                        submittedWhen: ""
+                        extended: false
+                        spokenStatus: "Polish · Today, 23:59, Test"
+                        onTapped: window.rowTaps++
+                    }
+                    DeadlineRow {
+                        objectName: "rowSubmitted"
+                        index: 1
+                        homeworkId: "h2"
+                        title: "Lab report: pendulum"
+                        course: "Physics"
+                        homeworkState: DeadlineListModel.Submitted
+                        late: false
+                        showCourse: true
+                        isNew: true
+                        openLine: ""
+                        awaitingHandIn: false
+                        isTest: false
+                        typeLabel: "Homework"
+                        grade: "8"
+                        submittedWhen: "Submitted Mon 10 Mar, 18:02"
+                        extended: false
+                        spokenStatus: "Physics, Submitted, 8, Submitted Mon 10 Mar, 18:02"
+                    }
+                    DeadlineRow {
+                        objectName: "rowLate"
+                        index: 2
+                        homeworkId: "h3"
+                        title: "Worksheet 7"
+                        course: "Mathematics"
+                        homeworkState: DeadlineListModel.Overdue
+                        late: true
+                        showCourse: true
+                        isNew: false
+                        openLine: "Yesterday, 08:00"
+                        awaitingHandIn: true
+                        isTest: false
+                        typeLabel: "Homework"
+                        grade: ""
+                        submittedWhen: ""
+                        extended: true
+                        spokenStatus: "Mathematics, Yesterday, 08:00, Awaiting submission, extended"
+                    }
                 }
             }
         }

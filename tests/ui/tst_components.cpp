@@ -4,6 +4,7 @@
 #include "storage.h"
 #include "language_switcher.h"
 #include "theme.h"
+#include "today_model.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -329,8 +330,9 @@ private Q_SLOTS:
         clockNow = clockNow.addSecs(1);
         QTest::qWait(1500);
         QCOMPARE(text->property("text").toString(), QStringLiteral("Seconds: 6"));
+        // Shown again, it reads the clock at once rather than a period later.
         ticker->setVisible(true);
-        QTRY_COMPARE_WITH_TIMEOUT(text->property("text").toString(), QStringLiteral("Seconds: 7"), 2500);
+        QCOMPARE(text->property("text").toString(), QStringLiteral("Seconds: 7"));
 
         // Removed, its timer goes with it.
         QPointer<QQuickItem> gone(ticker);
@@ -442,52 +444,55 @@ private Q_SLOTS:
         QCOMPARE(rgba(child(late, "deadlineLine"), "color"), c.exam().rgba());
         QVERIFY(child(late, "deadlineAwaiting")->isVisible());
         QVERIFY(child(late, "deadlineExtended")->isVisible());
-        // ...and where it does not: the ordinary grey line.
-        late->setProperty("missedDeadlineIsLate", false);
-        QVERIFY(!child(late, "deadlineCourse")->isVisible());
-        QCOMPARE(child(late, "deadlineLine")->property("text").toString(), QStringLiteral("Mathematics · Yesterday, 08:00"));
-        QCOMPARE(rgba(child(late, "deadlineLine"), "color"), c.secondaryText().rgba());
-        QCOMPARE(rgba(child(late, "newDot"), "color"), c.secondaryText().rgba());
+        QCOMPARE(rgba(child(late, "newDot"), "color"), c.exam().rgba());
 
         QAccessibleInterface *row = QAccessible::queryAccessibleInterface(item("row"));
         QCOMPARE(row->role(), QAccessible::Button);
         QCOMPARE(row->text(QAccessible::Name), QStringLiteral("Essay on the Romantic poets"));
         QCOMPARE(row->text(QAccessible::Description), QStringLiteral("Polish · Today, 23:59, Test"));
-        QCOMPARE(QAccessible::queryAccessibleInterface(submitted)->text(QAccessible::Description),
-                 QStringLiteral("Physics, Submitted, 8, Submitted Mon 10 Mar, 18:02"));
         row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(m_window->property("rowTaps").toInt(), 1);
+        // Enter, as Space, presses the row that has the focus.
+        item("row")->forceActiveFocus();
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QTest::keyClick(m_window.get(), Qt::Key_Space);
+        QCOMPARE(m_window->property("rowTaps").toInt(), 3);
+    }
+
+    void statusLine_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("none") << int(TodayModel::Status::None) << QString() << QString();
+        QTest::newRow("stale") << int(TodayModel::Status::Stale) << QStringLiteral("Updated 09:04. Pull down to refresh.") << QString();
+        QTest::newRow("failed") << int(TodayModel::Status::Failed) << QStringLiteral("Couldn't refresh. Pull down to try again.")
+                                << QStringLiteral("error_outline");
+        QTest::newRow("refreshing") << int(TodayModel::Status::Refreshing) << QStringLiteral("Refreshing…") << QStringLiteral("refresh");
     }
 
     void statusLine()
     {
+        QFETCH(int, status);
+        QFETCH(QString, shown);
+        QFETCH(QString, icon);
         QObject *line = part("statusLine");
-        const QDateTime now = SchoolTime::now();
-        QCOMPARE(text("statusText"), QString());
-        QVERIFY(!item("statusText")->isVisible());
-
         line->setProperty("updatedText", QStringLiteral("09:04"));
-        line->setProperty("updatedAt", now.addSecs(-15 * 60 - 59));
-        QCOMPARE(text("statusText"), QString());
-        line->setProperty("updatedAt", now.addSecs(-16 * 60));
-        QCOMPARE(text("statusText"), QStringLiteral("Updated 09:04. Pull down to refresh."));
-        QVERIFY(item("statusText")->isVisible());
-        QVERIFY(!item("statusIcon")->isVisible());
-
-        line->setProperty("failed", true);
-        QCOMPARE(text("statusText"), QStringLiteral("Couldn't refresh. Pull down to try again."));
-        QCOMPARE(rgba(item("statusIcon"), "color"), colors().exam().rgba());
-        line->setProperty("refreshing", true);
-        QCOMPARE(text("statusText"), QStringLiteral("Refreshing…"));
-        QCOMPARE(item("statusIcon")->property("name").toString(), QStringLiteral("refresh"));
-        line->setProperty("refreshing", false);
-        line->setProperty("failed", false);
+        line->setProperty("status", status);
+        QCOMPARE(item("statusLine")->isVisible(), !shown.isEmpty());
+        QCOMPARE(text("statusText"), shown);
+        QCOMPARE(item("statusIcon")->isVisible(), !icon.isEmpty());
+        if (!icon.isEmpty())
+            QCOMPARE(item("statusIcon")->property("name").toString(), icon);
+        if (status == int(TodayModel::Status::Failed))
+            QCOMPARE(rgba(item("statusIcon"), "color"), colors().exam().rgba());
+        line->setProperty("status", int(TodayModel::Status::None));
     }
 
     void polishAtOnce()
     {
         part("banner")->setProperty("kind", QStringLiteral("offline"));
-        part("statusLine")->setProperty("refreshing", true);
+        part("statusLine")->setProperty("status", int(TodayModel::Status::Refreshing));
         LanguageSwitcher language(m_engine.get());
         language.setLanguage(QStringLiteral("pl"));
         QCOMPARE(text("bannerText"), QStringLiteral("Offline · pokazuję zapisane dane"));

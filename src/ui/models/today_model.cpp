@@ -1,6 +1,6 @@
 #include "today_model.h"
 
-#include <QTimeZone>
+#include "text_joins.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,35 +12,16 @@ HomeworkView homeworkAt(const AppState &state, const QDateTime &now)
     return HomeworkView{state.homework(), state.dismissed(), state.starred(), state.showOverdue(), state.hasEskraPortal(), now};
 }
 
-QVariantList spans(const QList<StyledSpan> &list)
-{
-    QVariantList out;
-    for (const StyledSpan &s : list) {
-        out.append(QVariantMap{
-            {QStringLiteral("text"), s.text},
-            {QStringLiteral("primary"), s.tone == StyledSpan::Tone::primary},
-            {QStringLiteral("strong"), s.weight != StyledSpan::Weight::normal},
-        });
-    }
-    return out;
-}
-
-QString plain(const QList<StyledSpan> &list)
-{
-    QString out;
-    for (const StyledSpan &s : list)
-        out += s.text;
-    return out;
-}
+constexpr int minuteMs = 60 * 1000;
 
 } // namespace
 
-std::optional<NowNextCard> nowNextCard(const AppState &state, const QDateTime &now)
+std::optional<NowNextState> nowNextState(const AppState &state, const QDateTime &now)
 {
     const auto next = Timetable::nextEvent(state.events(), now);
     if (!next)
         return std::nullopt;
-    NowNextCard card;
+    NowNextState card;
     card.event = *next;
     const auto lastEnded = Timetable::lastEndedLessonEnd(state.events(), now);
     card.isNow = next->start <= now && now < next->end;
@@ -77,6 +58,8 @@ std::optional<NowNextCard> nowNextCard(const AppState &state, const QDateTime &n
 TodayModel::TodayModel(QObject *parent)
     : QObject(parent)
 {
+    m_clock.setInterval(1000);
+    connect(&m_clock, &QTimer::timeout, this, &TodayModel::tick);
 }
 
 void TodayModel::setState(AppState *state)
@@ -97,186 +80,188 @@ void TodayModel::setLanguage(const QString &language)
     if (language == m_language)
         return;
     m_language = language;
+    Q_EMIT languageChanged();
     rebuild();
 }
 
-QVariantMap TodayModel::nowNext(const QDateTime &when, int) const
+void TodayModel::setActive(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    if (m_active) {
+        // Shown again: whatever happened meanwhile (a lesson ended, midnight) shows at once.
+        rebuild();
+        m_clock.start();
+    } else {
+        m_clock.stop();
+    }
+    Q_EMIT activeChanged();
+}
+
+NowNextRow TodayModel::nowNextAt(const QDateTime &when) const
 {
     if (!m_state)
         return {};
     const QDateTime now = when.toUTC();
-    const auto card = nowNextCard(*m_state, now);
+    const auto card = nowNextState(*m_state, now);
     if (!card)
         return {};
     const Fmt fmt = m_state->fmt();
     const CalendarEvent &e = card->event;
 
-    QString dueText;
+    NowNextRow row;
+    row.valid = true;
+    row.eventId = e.id;
+    row.isNow = card->isNow;
+    row.isBreak = card->isBreak;
+    row.subject = e.subject;
+    row.kindName = eventKindName(e.kind);
+    row.countdown = nowCardCountdown(fmt, card->phase, card->target, now);
+    const auto where = whereAndWhen(fmt, e, true);
+    row.where = spanList(where);
+    row.wherePlain = plainText(where);
+    row.teacher = e.teacher.value_or(QString()).trimmed();
+    row.hasProgress = card->progressFrom.has_value();
+    row.fraction = card->fraction;
+    row.percent = int(std::lround(card->fraction * 100));
+    row.elapsed = card->elapsed;
+    row.minutes = card->minutes;
     if (!card->due.isEmpty()) {
         QStringList titles;
-        for (int i = 0; i < std::min<qsizetype>(2, card->due.size()); ++i)
-            titles << card->due[i].title;
-        dueText = titles.join(QStringLiteral(", "));
+        for (qsizetype i = 0; i < std::min<qsizetype>(2, card->due.size()); ++i)
+            titles << TextJoins::keepNumbersTogether(card->due[i].title);
+        row.dueText = titles.join(QStringLiteral(", "));
         if (card->due.size() >= 3)
-            dueText += QStringLiteral(" +") + QString::number(card->due.size() - 2);
+            row.dueText += QStringLiteral(" +") + QString::number(card->due.size() - 2);
     }
-    QString afterText;
     if (card->isNow && card->after) {
         QStringList parts{card->after->subject};
         if (card->after->room && !card->after->room->trimmed().isEmpty())
-            parts << fmt.roomLabel(*card->after->room);
+            parts << Fmt::unbroken(fmt.roomLabel(*card->after->room));
         parts << SchoolTime::hm(card->after->start);
-        afterText = parts.join(QStringLiteral(" · "));
+        row.afterText = parts.join(QStringLiteral(" · "));
     }
-    const auto where = whereAndWhen(fmt, e, true);
-    return {
-        {QStringLiteral("eventId"), e.id},
-        {QStringLiteral("isNow"), card->isNow},
-        {QStringLiteral("isBreak"), card->isBreak},
-        {QStringLiteral("subject"), e.subject},
-        {QStringLiteral("kind"), eventKindName(e.kind)},
-        {QStringLiteral("countdown"), nowCardCountdown(fmt, card->phase, card->target, now)},
-        {QStringLiteral("where"), spans(where)},
-        {QStringLiteral("wherePlain"), plain(where)},
-        {QStringLiteral("teacher"), e.teacher.value_or(QString()).trimmed()},
-        {QStringLiteral("hasProgress"), card->progressFrom.has_value()},
-        {QStringLiteral("fraction"), card->fraction},
-        {QStringLiteral("percent"), int(std::lround(card->fraction * 100))},
-        {QStringLiteral("elapsed"), card->elapsed},
-        {QStringLiteral("minutes"), card->minutes},
-        {QStringLiteral("dueText"), dueText},
-        {QStringLiteral("afterText"), afterText},
-    };
+    return row;
 }
 
-QVariantMap TodayModel::lessonCard(const CalendarEvent &event, const Fmt &fmt) const
+LessonCardRow TodayModel::lessonCard(const CalendarEvent &event, const Fmt &fmt) const
 {
-    QVariantMap card{
-        {QStringLiteral("eventId"), event.id},
-        {QStringLiteral("subject"), event.subject},
-        {QStringLiteral("kind"), eventKindName(event.kind)},
-        {QStringLiteral("when"), Fmt::unbroken(fmt.dayTimeShort(event.start))},
-        {QStringLiteral("away"), fmt.daysAway(event.start)},
-        {QStringLiteral("room"), QString()},
-    };
+    LessonCardRow card;
+    card.valid = true;
+    card.eventId = event.id;
+    card.subject = event.subject;
+    card.kindName = eventKindName(event.kind);
+    card.when = Fmt::unbroken(fmt.dayTimeShort(event.start));
     if (event.room && !event.room->trimmed().isEmpty())
-        card[QStringLiteral("room")] = fmt.roomLabel(*event.room);
+        card.when += QStringLiteral(" · ") + Fmt::unbroken(fmt.roomLabel(*event.room));
+    card.away = fmt.daysAway(event.start);
     return card;
 }
 
-QVariantMap TodayModel::eventRow(const CalendarEvent &event, const Fmt &fmt) const
+void TodayModel::setNowNext(const NowNextRow &row)
 {
-    const auto where = whereAndWhen(fmt, event);
-    return {
-        {QStringLiteral("eventId"), event.id},
-        {QStringLiteral("subject"), event.subject},
-        {QStringLiteral("kind"), eventKindName(event.kind)},
-        {QStringLiteral("cancelled"), event.kind == EventKind::lessonCancelled},
-        {QStringLiteral("exam"), event.kind == EventKind::exam},
-        {QStringLiteral("where"), spans(where)},
-        {QStringLiteral("wherePlain"), plain(where)},
-        {QStringLiteral("teacher"), event.teacher.value_or(QString()).trimmed()},
-    };
+    if (row == m_nowNext)
+        return;
+    m_nowNext = row;
+    Q_EMIT nowNextChanged();
 }
 
-QVariantMap TodayModel::deadlineRow(const Homework &h, const HomeworkView &view, const Fmt &fmt) const
+void TodayModel::tick()
 {
-    const QString shortName = shortCourseName(h.course);
-    const bool extended = h.elasticDeadline && h.deadline && *h.elasticDeadline > *h.deadline;
-    return {
-        {QStringLiteral("homeworkId"), h.id},
-        {QStringLiteral("title"), h.title},
-        {QStringLiteral("course"), shortName.isEmpty() ? h.course : shortName},
-        {QStringLiteral("state"), homeworkStateName(view.stateOf(h))},
-        {QStringLiteral("missedDeadlineIsLate"), view.missedDeadlineIsLate()},
-        {QStringLiteral("isNew"), m_state->isNewHomework(h.id)},
-        {QStringLiteral("deadlineLine"), view.deadlineLine(h, fmt)},
-        {QStringLiteral("awaitingHandIn"), view.isFinishedAwaitingHandIn(h)},
-        {QStringLiteral("isTest"), h.isTest()},
-        {QStringLiteral("typeLabel"), HomeworkRules::typeLabel(h, fmt.strings())},
-        {QStringLiteral("grade"), h.grade.value_or(QString())},
-        {QStringLiteral("submittedWhen"), h.firstSubmit ? fmt.deadline(h.firstSubmit) : QString()},
-        {QStringLiteral("extended"), extended},
-    };
+    const QDateTime now = SchoolTime::now();
+    const NowNextRow row = nowNextAt(now);
+    const bool stale = !m_builtAt.isValid() || !SchoolTime::sameDay(now, m_builtAt) || qAbs(m_builtAt.msecsTo(now)) >= minuteMs
+        || row.valid != m_nowNext.valid || row.eventId != m_nowNext.eventId || row.isNow != m_nowNext.isNow;
+    if (stale)
+        rebuild();
+    else
+        setNowNext(row);
 }
 
 void TodayModel::rebuild()
 {
-    ++m_revision;
-    m_news.clear();
-    m_deadlines.clear();
-    m_lessons.clear();
-    m_nextLessonAbove.clear();
-    m_nextLessonBelow.clear();
-    m_exam.clear();
-    m_overdueText.clear();
+    const QDateTime now = SchoolTime::now();
+    m_builtAt = now;
     m_moreNews = 0;
+    m_overdueText.clear();
     m_hasBanner = false;
     m_bannerKind.clear();
     m_bannerText.clear();
+    m_nextLessonAbove = {};
+    m_nextLessonBelow = {};
+    m_exam = {};
 
     if (!m_state) {
+        m_news.setRows({});
+        m_deadlines.setRows({});
+        m_lessons.setRows({});
+        setNowNext({});
         Q_EMIT changed();
         return;
     }
     const AppState &state = *m_state;
-    const QDateTime now = SchoolTime::now();
     const Fmt fmt = state.fmt();
+    const L &l = fmt.strings();
 
     m_longDate = fmt.longDate(now);
     m_refreshing = state.refreshing();
-    m_failed = state.issue().has_value();
-    m_updatedAt = state.lastUpdated() ? QVariant(*state.lastUpdated()) : QVariant();
-    m_updatedText = !state.lastUpdated() ? QString()
-        : SchoolTime::isToday(*state.lastUpdated()) ? SchoolTime::hm(*state.lastUpdated())
-                                                    : fmt.dateTime(*state.lastUpdated());
+    const auto updated = state.lastUpdated();
+    m_updatedText = !updated ? QString() : SchoolTime::isToday(*updated) ? SchoolTime::hm(*updated) : fmt.dateTime(*updated);
+    // The age of the data shows only once it is 16 minutes old.
+    m_status = state.refreshing()                            ? Status::Refreshing
+        : state.issue()                                      ? Status::Failed
+        : updated && updated->secsTo(now) >= 16 * 60         ? Status::Stale
+                                                             : Status::None;
     if (state.banner()) {
         m_hasBanner = true;
         m_bannerKind = schoolErrorKindName(state.banner()->kind);
         m_bannerText = state.banner()->text.value_or(QString());
     }
 
+    setNowNext(nowNextAt(now));
     const QList<CalendarEvent> today = Timetable::todaysEvents(state.events(), now);
     const auto later = Timetable::nextLessonAnyDay(state.events(), now);
-    if (!Timetable::nextEvent(state.events(), now) && !today.isEmpty() && later)
+    if (!m_nowNext.valid && !today.isEmpty() && later)
         m_nextLessonAbove = lessonCard(*later, fmt);
 
     const QList<ChangeItem> &changes = state.changes();
-    for (qsizetype i = 0; i < std::min<qsizetype>(3, changes.size()); ++i) {
-        m_news.append(QVariantMap{
-            {QStringLiteral("id"), changes[i].id},
-            {QStringLiteral("kind"), changeKindName(changes[i].kind)},
-            {QStringLiteral("title"), changes[i].title},
-            {QStringLiteral("detail"), changes[i].detail},
-        });
-    }
+    QList<NewsRow> news;
+    for (qsizetype i = 0; i < std::min<qsizetype>(3, changes.size()); ++i)
+        news.append(NewsRow{changes[i].id, changes[i].kind, changes[i].title, changes[i].detail});
+    m_news.setRows(news);
     m_moreNews = int(std::max<qsizetype>(0, changes.size() - 3));
 
     const HomeworkView view = homeworkAt(state, now);
     const QList<Homework> overdue = view.overdueHomework();
     if (!overdue.isEmpty() && !view.dueHomework().isEmpty())
-        m_overdueText = fmt.strings().assignmentsOverdue(int(overdue.size()));
+        m_overdueText = l.assignmentsOverdue(int(overdue.size()));
+    QList<DeadlineRow> deadlines;
     for (const Homework &h : view.todayDeadlineRows())
-        m_deadlines.append(deadlineRow(h, view, fmt));
-    m_deadlinesEmpty = state.refreshing() ? QStringLiteral("checking")
-        : !state.lastUpdated()            ? QStringLiteral("refresh")
-        : !state.issue()                  ? QStringLiteral("nothingDue")
-                                          : QStringLiteral("refresh");
+        deadlines.append(DeadlineRow::of(h, view, fmt, state.isNewHomework(h.id)));
+    m_deadlines.setRows(deadlines);
+    m_deadlinesNote = state.refreshing() ? DeadlinesNote::Checking
+        : !updated                       ? DeadlinesNote::RefreshForDeadlines
+        : !state.issue()                 ? DeadlinesNote::NothingDue
+                                         : DeadlinesNote::RefreshForDeadlines;
 
+    QList<EventRow> lessons;
     for (const CalendarEvent &e : today)
-        m_lessons.append(eventRow(e, fmt));
-    m_lessonsEmpty = state.refreshing() ? QStringLiteral("loading")
-        : (!state.lastUpdated() || state.issue()) ? QStringLiteral("refresh")
-                                                  : QStringLiteral("noLessons");
+        lessons.append(EventRow::of(e, fmt));
+    m_lessons.setRows(lessons);
+    m_lessonsNote = state.refreshing()          ? LessonsNote::Loading
+        : (!updated || state.issue())           ? LessonsNote::RefreshForLessons
+                                                : LessonsNote::NoLessons;
     if (today.isEmpty() && later)
         m_nextLessonBelow = lessonCard(*later, fmt);
 
     if (const auto next = Timetable::nextExam(state.events(), view.openHomework(), now)) {
-        m_exam = {
-            {QStringLiteral("subject"), Timetable::cleanExamSubject(next->subject)},
-            {QStringLiteral("day"), fmt.longDay(next->at)},
-            {QStringLiteral("away"), fmt.daysAway(next->at)},
-        };
+        m_exam.valid = true;
+        const QString subject = Timetable::cleanExamSubject(next->subject);
+        m_exam.line = subject.isEmpty() ? l.translate("ExamCard", "Next exam")
+                                        : l.translate("ExamCard", "Next exam · %1").arg(subject);
+        m_exam.day = fmt.longDay(next->at);
+        m_exam.away = fmt.daysAway(next->at);
     }
     Q_EMIT changed();
 }

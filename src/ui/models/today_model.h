@@ -1,122 +1,20 @@
 #pragma once
 
+#include "deadline_list_model.h"
+#include "event_list_model.h"
+#include "news_list_model.h"
+
 #include "app_state.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QVariantList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-// What the Today screen draws, row by row, from the state's questions. Texts
-// that carry dates and counts come ready in the state's language; fixed labels
-// stay in the view. Rebuilt on every change of the state, on `rebuild()` (the
-// screen's minute tick) and when the language changes.
-class TodayModel : public QObject
-{
-    Q_OBJECT
-    QML_ELEMENT
-    Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY stateChanged)
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY changed)
-    // Bumped on every rebuild, so bindings over nowNext() follow at once.
-    Q_PROPERTY(int revision READ revision NOTIFY changed)
-
-    Q_PROPERTY(QString longDate READ longDate NOTIFY changed)
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
-    Q_PROPERTY(bool failed READ failed NOTIFY changed)
-    Q_PROPERTY(QVariant updatedAt READ updatedAt NOTIFY changed)
-    Q_PROPERTY(QString updatedText READ updatedText NOTIFY changed)
-    Q_PROPERTY(bool hasBanner READ hasBanner NOTIFY changed)
-    Q_PROPERTY(QString bannerKind READ bannerKind NOTIFY changed)
-    Q_PROPERTY(QString bannerText READ bannerText NOTIFY changed)
-
-    Q_PROPERTY(QVariantMap nextLessonAbove READ nextLessonAbove NOTIFY changed)
-    Q_PROPERTY(QVariantMap nextLessonBelow READ nextLessonBelow NOTIFY changed)
-
-    Q_PROPERTY(QVariantList news READ news NOTIFY changed)
-    Q_PROPERTY(int moreNews READ moreNews NOTIFY changed)
-
-    Q_PROPERTY(QString overdueText READ overdueText NOTIFY changed)
-    Q_PROPERTY(QVariantList deadlines READ deadlines NOTIFY changed)
-    // When there are no rows: "checking", "refresh" or "nothingDue".
-    Q_PROPERTY(QString deadlinesEmpty READ deadlinesEmpty NOTIFY changed)
-
-    Q_PROPERTY(QVariantList lessons READ lessons NOTIFY changed)
-    // When today has no entries: "loading", "refresh" or "noLessons".
-    Q_PROPERTY(QString lessonsEmpty READ lessonsEmpty NOTIFY changed)
-
-    Q_PROPERTY(QVariantMap exam READ exam NOTIFY changed)
-
-public:
-    explicit TodayModel(QObject *parent = nullptr);
-
-    AppState *state() const { return m_state; }
-    void setState(AppState *state);
-    QString language() const { return m_language; }
-    void setLanguage(const QString &language);
-    int revision() const { return m_revision; }
-
-    // The lesson now or next at `now`, for the card that ticks every second;
-    // an empty map when nothing of today is left. `revision` only ties the
-    // caller's binding to every rebuild.
-    Q_INVOKABLE QVariantMap nowNext(const QDateTime &now, int revision = 0) const;
-    Q_INVOKABLE void rebuild();
-
-    QString longDate() const { return m_longDate; }
-    bool refreshing() const { return m_refreshing; }
-    bool failed() const { return m_failed; }
-    QVariant updatedAt() const { return m_updatedAt; }
-    QString updatedText() const { return m_updatedText; }
-    bool hasBanner() const { return m_hasBanner; }
-    QString bannerKind() const { return m_bannerKind; }
-    QString bannerText() const { return m_bannerText; }
-    QVariantMap nextLessonAbove() const { return m_nextLessonAbove; }
-    QVariantMap nextLessonBelow() const { return m_nextLessonBelow; }
-    QVariantList news() const { return m_news; }
-    int moreNews() const { return m_moreNews; }
-    QString overdueText() const { return m_overdueText; }
-    QVariantList deadlines() const { return m_deadlines; }
-    QString deadlinesEmpty() const { return m_deadlinesEmpty; }
-    QVariantList lessons() const { return m_lessons; }
-    QString lessonsEmpty() const { return m_lessonsEmpty; }
-    QVariantMap exam() const { return m_exam; }
-
-Q_SIGNALS:
-    void stateChanged();
-    void changed();
-
-private:
-    QVariantMap lessonCard(const CalendarEvent &event, const Fmt &fmt) const;
-    QVariantMap eventRow(const CalendarEvent &event, const Fmt &fmt) const;
-    QVariantMap deadlineRow(const Homework &h, const HomeworkView &view, const Fmt &fmt) const;
-
-    QPointer<AppState> m_state;
-    QString m_language;
-    int m_revision = 0;
-
-    QString m_longDate;
-    bool m_refreshing = false;
-    bool m_failed = false;
-    QVariant m_updatedAt;
-    QString m_updatedText;
-    bool m_hasBanner = false;
-    QString m_bannerKind;
-    QString m_bannerText;
-    QVariantMap m_nextLessonAbove;
-    QVariantMap m_nextLessonBelow;
-    QVariantList m_news;
-    int m_moreNews = 0;
-    QString m_overdueText;
-    QVariantList m_deadlines;
-    QString m_deadlinesEmpty;
-    QVariantList m_lessons;
-    QString m_lessonsEmpty;
-    QVariantMap m_exam;
-};
-
 // The parts of the now/next card, worked out for one instant (testable without a view).
-struct NowNextCard {
+struct NowNextState {
     CalendarEvent event;
     bool isNow = false;
     bool isBreak = false;
@@ -130,4 +28,215 @@ struct NowNextCard {
     std::optional<CalendarEvent> after;
 };
 
-std::optional<NowNextCard> nowNextCard(const AppState &state, const QDateTime &now);
+std::optional<NowNextState> nowNextState(const AppState &state, const QDateTime &now);
+
+// The now/next card as drawn: ready texts for one instant.
+struct NowNextRow {
+    Q_GADGET
+    QML_VALUE_TYPE(nowNextRow)
+    Q_PROPERTY(bool valid MEMBER valid)
+    Q_PROPERTY(QString eventId MEMBER eventId)
+    Q_PROPERTY(bool isNow MEMBER isNow)
+    Q_PROPERTY(bool isBreak MEMBER isBreak)
+    Q_PROPERTY(QString subject MEMBER subject)
+    Q_PROPERTY(QString kindName MEMBER kindName)
+    Q_PROPERTY(QString countdown MEMBER countdown)
+    Q_PROPERTY(QVariantList where MEMBER where)
+    Q_PROPERTY(QString wherePlain MEMBER wherePlain)
+    Q_PROPERTY(QString teacher MEMBER teacher)
+    Q_PROPERTY(bool hasProgress MEMBER hasProgress)
+    Q_PROPERTY(double fraction MEMBER fraction)
+    Q_PROPERTY(int percent MEMBER percent)
+    Q_PROPERTY(int elapsed MEMBER elapsed)
+    Q_PROPERTY(int minutes MEMBER minutes)
+    Q_PROPERTY(QString dueText MEMBER dueText)
+    Q_PROPERTY(QString afterText MEMBER afterText)
+
+public:
+    bool valid = false;
+    QString eventId;
+    bool isNow = false;
+    bool isBreak = false;
+    QString subject;
+    QString kindName;
+    QString countdown;
+    QVariantList where;
+    QString wherePlain;
+    QString teacher;
+    bool hasProgress = false;
+    double fraction = 0;
+    int percent = 0;
+    int elapsed = 0;
+    int minutes = 0;
+    QString dueText;
+    QString afterText;
+
+    bool operator==(const NowNextRow &) const = default;
+};
+
+// The next-lesson card: a lesson on a later day, or later today.
+struct LessonCardRow {
+    Q_GADGET
+    QML_VALUE_TYPE(lessonCardRow)
+    Q_PROPERTY(bool valid MEMBER valid)
+    Q_PROPERTY(QString eventId MEMBER eventId)
+    Q_PROPERTY(QString subject MEMBER subject)
+    Q_PROPERTY(QString kindName MEMBER kindName)
+    // "Thu 08:00 · Room Lab 2": the day, the time and the room, never broken inside.
+    Q_PROPERTY(QString when MEMBER when)
+    Q_PROPERTY(QString away MEMBER away)
+
+public:
+    bool valid = false;
+    QString eventId;
+    QString subject;
+    QString kindName;
+    QString when;
+    QString away;
+
+    bool operator==(const LessonCardRow &) const = default;
+};
+
+// The exam card.
+struct ExamRow {
+    Q_GADGET
+    QML_VALUE_TYPE(examRow)
+    Q_PROPERTY(bool valid MEMBER valid)
+    // "Next exam · Physics", or "Next exam" when the subject says nothing more.
+    Q_PROPERTY(QString line MEMBER line)
+    Q_PROPERTY(QString day MEMBER day)
+    Q_PROPERTY(QString away MEMBER away)
+
+public:
+    bool valid = false;
+    QString line;
+    QString day;
+    QString away;
+
+    bool operator==(const ExamRow &) const = default;
+};
+
+// What the Today screen draws, from the state's questions at a fresh clock
+// reading. Rebuilt on every change of the state and of the language; while
+// `active` (the screen is shown) the now/next card follows the clock every
+// second and the rest is rebuilt every minute, at once when the day changes
+// or the lesson now or next changes, and at once when the screen is shown again.
+class TodayModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY stateChanged)
+    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
+
+    Q_PROPERTY(QString longDate READ longDate NOTIFY changed)
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
+    Q_PROPERTY(Status status READ status NOTIFY changed)
+    Q_PROPERTY(QString updatedText READ updatedText NOTIFY changed)
+    Q_PROPERTY(bool hasBanner READ hasBanner NOTIFY changed)
+    Q_PROPERTY(QString bannerKind READ bannerKind NOTIFY changed)
+    Q_PROPERTY(QString bannerText READ bannerText NOTIFY changed)
+
+    Q_PROPERTY(NowNextRow nowNext READ nowNext NOTIFY nowNextChanged)
+    Q_PROPERTY(LessonCardRow nextLessonAbove READ nextLessonAbove NOTIFY changed)
+    Q_PROPERTY(LessonCardRow nextLessonBelow READ nextLessonBelow NOTIFY changed)
+
+    Q_PROPERTY(NewsListModel *news READ news CONSTANT)
+    Q_PROPERTY(int moreNews READ moreNews NOTIFY changed)
+
+    Q_PROPERTY(QString overdueText READ overdueText NOTIFY changed)
+    Q_PROPERTY(DeadlineListModel *deadlines READ deadlines CONSTANT)
+    Q_PROPERTY(DeadlinesNote deadlinesNote READ deadlinesNote NOTIFY changed)
+
+    Q_PROPERTY(EventListModel *lessons READ lessons CONSTANT)
+    Q_PROPERTY(LessonsNote lessonsNote READ lessonsNote NOTIFY changed)
+
+    Q_PROPERTY(ExamRow exam READ exam NOTIFY changed)
+
+public:
+    // The line under the date.
+    enum class Status { None, Refreshing, Failed, Stale };
+    Q_ENUM(Status)
+    // Why there are no deadline rows.
+    enum class DeadlinesNote { Checking, RefreshForDeadlines, NothingDue };
+    Q_ENUM(DeadlinesNote)
+    // Why today has no lessons listed.
+    enum class LessonsNote { Loading, RefreshForLessons, NoLessons };
+    Q_ENUM(LessonsNote)
+
+    explicit TodayModel(QObject *parent = nullptr);
+
+    AppState *state() const { return m_state; }
+    void setState(AppState *state);
+    QString language() const { return m_language; }
+    void setLanguage(const QString &language);
+    bool active() const { return m_active; }
+    void setActive(bool active);
+
+    // Rebuilds everything at the clock's reading now.
+    Q_INVOKABLE void rebuild();
+    // One second of the clock: the now/next card follows it; everything else
+    // is rebuilt when a minute has passed, the day changed or the lesson now
+    // or next changed.
+    Q_INVOKABLE void tick();
+    // The moment of the last rebuild.
+    QDateTime builtAt() const { return m_builtAt; }
+
+    QString longDate() const { return m_longDate; }
+    bool refreshing() const { return m_refreshing; }
+    Status status() const { return m_status; }
+    QString updatedText() const { return m_updatedText; }
+    bool hasBanner() const { return m_hasBanner; }
+    QString bannerKind() const { return m_bannerKind; }
+    QString bannerText() const { return m_bannerText; }
+    NowNextRow nowNext() const { return m_nowNext; }
+    LessonCardRow nextLessonAbove() const { return m_nextLessonAbove; }
+    LessonCardRow nextLessonBelow() const { return m_nextLessonBelow; }
+    NewsListModel *news() { return &m_news; }
+    int moreNews() const { return m_moreNews; }
+    QString overdueText() const { return m_overdueText; }
+    DeadlineListModel *deadlines() { return &m_deadlines; }
+    DeadlinesNote deadlinesNote() const { return m_deadlinesNote; }
+    EventListModel *lessons() { return &m_lessons; }
+    LessonsNote lessonsNote() const { return m_lessonsNote; }
+    ExamRow exam() const { return m_exam; }
+
+    // The now/next card at `now`; invalid when nothing of today is left.
+    NowNextRow nowNextAt(const QDateTime &now) const;
+
+Q_SIGNALS:
+    void stateChanged();
+    void languageChanged();
+    void activeChanged();
+    void changed();
+    void nowNextChanged();
+
+private:
+    LessonCardRow lessonCard(const CalendarEvent &event, const Fmt &fmt) const;
+    void setNowNext(const NowNextRow &row);
+
+    QPointer<AppState> m_state;
+    QString m_language;
+    bool m_active = false;
+    QTimer m_clock;
+    QDateTime m_builtAt;
+
+    QString m_longDate;
+    bool m_refreshing = false;
+    Status m_status = Status::None;
+    QString m_updatedText;
+    bool m_hasBanner = false;
+    QString m_bannerKind;
+    QString m_bannerText;
+    NowNextRow m_nowNext;
+    LessonCardRow m_nextLessonAbove;
+    LessonCardRow m_nextLessonBelow;
+    NewsListModel m_news;
+    int m_moreNews = 0;
+    QString m_overdueText;
+    DeadlineListModel m_deadlines;
+    DeadlinesNote m_deadlinesNote = DeadlinesNote::RefreshForDeadlines;
+    EventListModel m_lessons;
+    LessonsNote m_lessonsNote = LessonsNote::RefreshForLessons;
+    ExamRow m_exam;
+};

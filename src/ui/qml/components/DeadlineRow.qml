@@ -3,58 +3,35 @@ import Tollo
 
 // One assignment in a deadline list: a dot when it is new, the title, and its
 // state — archived, submitted (with the grade), or open with its deadline.
+// Its fields are the roles of DeadlineListModel; the rules behind them live there.
 Item {
     id: row
-    property string title
-    // The short course name, or the raw one when that is empty.
-    property string course
-    // "upcoming", "overdue", "submitted" or "archived", at the current time.
-    property string homeworkState: "upcoming"
-    property bool missedDeadlineIsLate: true
-    property bool isNew: false
-    property string deadlineLine
-    property bool awaitingHandIn: false
-    property bool isTest: false
-    property string typeLabel
-    property string grade
-    // When it was handed in, as shown ("Mon 3 Mar, 14:30"); empty when unknown.
-    property string submittedWhen
-    property bool extended: false
+    required property int index
+    required property string homeworkId
+    required property string title
+    required property string course
+    required property int homeworkState
+    required property bool late
+    required property bool showCourse
+    required property bool isNew
+    required property string openLine
+    required property bool awaitingHandIn
+    required property bool isTest
+    required property string typeLabel
+    required property string grade
+    required property string submittedWhen
+    required property bool extended
+    required property string spokenStatus
 
     signal tapped()
 
-    readonly property bool late: homeworkState === "overdue" && missedDeadlineIsLate
-    readonly property bool open: homeworkState === "upcoming" || homeworkState === "overdue"
-    readonly property bool showCourse: homeworkState === "archived" || homeworkState === "submitted" || late
+    readonly property bool archived: homeworkState === DeadlineListModel.Archived
+    readonly property bool submitted: homeworkState === DeadlineListModel.Submitted
+    readonly property bool open: !archived && !submitted
 
     readonly property real padTop: Theme.tollo.rowPadVertical(12)
     readonly property real padLeft: Theme.tollo.rowPadLeft()
     readonly property real padRight: Theme.tollo.rowPadRight()
-
-    // What the lines under the title say, for screen readers.
-    readonly property string spokenStatus: {
-        const parts = []
-        if (showCourse)
-            parts.push(course)
-        if (homeworkState === "archived")
-            parts.push(archivedText.text)
-        if (homeworkState === "submitted") {
-            parts.push(submittedText.text)
-            if (grade.length > 0)
-                parts.push(grade)
-        }
-        if (open)
-            parts.push(late || course.length === 0 || showCourse ? deadlineLine : course + " · " + deadlineLine)
-        if (open && awaitingHandIn)
-            parts.push(awaitingText.text)
-        if (isTest)
-            parts.push(typeLabel)
-        if (submittedWhenText.visible)
-            parts.push(submittedWhenText.text)
-        if (extendedText.visible)
-            parts.push(extendedText.text)
-        return parts.join(", ")
-    }
 
     width: parent ? parent.width : implicitWidth
     implicitHeight: content.implicitHeight + 2 * padTop
@@ -63,20 +40,35 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: row.title
     Accessible.description: row.spokenStatus
+    Accessible.focusable: true
     Accessible.onPressAction: row.tapped()
     Keys.onSpacePressed: row.tapped()
     Keys.onReturnPressed: row.tapped()
+    Keys.onEnterPressed: row.tapped()
+
+    Divider {
+        visible: row.index > 0
+        inset: row.padLeft
+    }
 
     MouseArea {
+        id: mouse
         anchors.fill: parent
+        hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: row.tapped()
     }
 
     Rectangle {
         anchors.fill: parent
+        anchors.margins: 4
+        radius: 10
         color: Theme.tollo.quietFill
-        visible: row.activeFocus
+        visible: mouse.containsMouse
+    }
+    FocusRing {
+        shown: row.activeFocus
+        inset: 4
     }
 
     SubjectDot {
@@ -84,7 +76,7 @@ Item {
         x: row.padLeft
         y: row.padTop + (titleText.implicitHeight - height) / 2
         diameter: 8
-        color: Theme.tollo.homeworkColor(row.homeworkState, row.missedDeadlineIsLate)
+        color: row.submitted ? Theme.tollo.good : row.late ? Theme.tollo.exam : Theme.tollo.secondaryText
         // Keeps its place when the assignment is not new.
         opacity: row.isNew ? 1 : 0
     }
@@ -118,13 +110,11 @@ Item {
             Accessible.ignored: true
         }
 
-        // Archived.
         Row {
-            visible: row.homeworkState === "archived"
+            visible: row.archived
             spacing: 6
             Icon { name: "inventory_2"; size: 14; color: Theme.tollo.secondaryText; anchors.verticalCenter: parent.verticalCenter }
             Text {
-                id: archivedText
                 objectName: "deadlineArchived"
                 text: qsTr("Archived")
                 font: Theme.type.font("bodyMedium")
@@ -135,11 +125,10 @@ Item {
 
         // Submitted, with the grade when there is one.
         Row {
-            visible: row.homeworkState === "submitted"
+            visible: row.submitted
             spacing: 6
             Icon { name: "check_circle_outline"; size: 14; color: Theme.tollo.good; anchors.verticalCenter: parent.verticalCenter }
             Text {
-                id: submittedText
                 objectName: "deadlineSubmitted"
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("Submitted")
@@ -153,6 +142,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.grade
                 tagColor: Theme.tollo.isNeutralGrade(row.grade) ? Theme.tollo.secondaryText : Theme.tollo.gradeValue(row.grade)
+                Accessible.ignored: true
             }
         }
 
@@ -171,7 +161,7 @@ Item {
             Text {
                 objectName: "deadlineLine"
                 width: parent.width - (row.late ? 20 : 0)
-                text: row.late ? row.deadlineLine : (row.course.length > 0 ? row.course + " · " + row.deadlineLine : row.deadlineLine)
+                text: row.openLine
                 wrapMode: Text.Wrap
                 font: Theme.type.font("bodyMedium", row.late ? 500 : -1)
                 color: row.late ? Theme.tollo.exam : Theme.tollo.secondaryText
@@ -184,7 +174,6 @@ Item {
             spacing: 6
             Icon { name: "check_circle"; size: 14; color: Theme.tollo.good; anchors.verticalCenter: parent.verticalCenter }
             Text {
-                id: awaitingText
                 objectName: "deadlineAwaiting"
                 text: qsTr("Awaiting submission")
                 font: Theme.type.font("bodyMedium")
@@ -197,15 +186,15 @@ Item {
             objectName: "deadlineTestTag"
             visible: row.isTest
             text: row.typeLabel
-            tagColor: row.homeworkState === "archived" ? Theme.tollo.secondaryText : Theme.tollo.exam
+            tagColor: row.archived ? Theme.tollo.secondaryText : Theme.tollo.exam
+            Accessible.ignored: true
         }
 
         Text {
-            id: submittedWhenText
             objectName: "deadlineSubmittedWhen"
-            visible: row.homeworkState === "submitted" && row.submittedWhen.length > 0
+            visible: row.submittedWhen.length > 0
             width: parent.width
-            text: qsTr("Submitted %1").arg(row.submittedWhen)
+            text: row.submittedWhen
             wrapMode: Text.Wrap
             font: Theme.type.font("bodySmall")
             color: Theme.tollo.secondaryText
@@ -213,7 +202,6 @@ Item {
         }
 
         Text {
-            id: extendedText
             objectName: "deadlineExtended"
             visible: row.open && row.extended
             text: qsTr("extended")

@@ -2,14 +2,24 @@ import QtQuick
 import QtQuick.Layouts
 import Tollo
 
-// One timetable entry: subject (struck through when cancelled), its tags, where and when, teacher.
+// One timetable entry: subject (struck through when cancelled), its tags,
+// where and when, teacher. Its fields are the roles of EventListModel.
 TolloCard {
     id: card
-    // subject, kind, cancelled, exam, where, wherePlain, teacher
-    property var info: ({})
+    required property string eventId
+    required property string subject
+    required property string kindName
+    required property bool cancelled
+    required property bool exam
+    required property var where
+    required property string wherePlain
+    required property string teacher
+    required property string spokenName
 
+    objectName: "eventCard"
     tappable: true
-    accessibleLabel: qsTr("Show timetable details")
+    accessibleLabel: card.spokenName
+    accessibleHint: qsTr("Show timetable details")
 
     RowLayout {
         width: parent.width
@@ -18,7 +28,7 @@ TolloCard {
         SubjectDot {
             Layout.alignment: Qt.AlignTop
             Layout.topMargin: 7
-            color: Theme.tollo.eventColor(card.info.kind || "lesson", card.info.subject || "")
+            color: Theme.tollo.eventColor(card.kindName, card.subject)
             diameter: 8
         }
         Column {
@@ -27,42 +37,40 @@ TolloCard {
             Text {
                 objectName: "eventSubject"
                 width: parent.width
-                readonly property string subject: card.info.subject || ""
-                text: card.info.cancelled ? "<s>" + subject.replace(/&/g, "&amp;").replace(/</g, "&lt;") + "</s>" : subject
-                textFormat: card.info.cancelled ? Text.StyledText : Text.PlainText
+                readonly property string subject: card.subject
+                text: card.cancelled ? "<s>" + subject.replace(/&/g, "&amp;").replace(/</g, "&lt;") + "</s>" : subject
+                textFormat: card.cancelled ? Text.StyledText : Text.PlainText
                 wrapMode: Text.Wrap
                 font: Theme.type.font("titleMedium", 600)
-                color: card.info.cancelled ? Theme.tollo.secondaryText : Theme.tollo.plainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: subject
+                color: card.cancelled ? Theme.tollo.secondaryText : Theme.tollo.plainText
+                Accessible.ignored: true
             }
             Row {
-                visible: !!card.info.exam || !!card.info.cancelled
+                visible: card.exam || card.cancelled
                 spacing: 8
                 Tag {
-                    visible: !!card.info.exam
+                    visible: card.exam
                     text: qsTr("Exam")
                     tagColor: Theme.tollo.exam
                 }
                 Tag {
-                    visible: !!card.info.cancelled
+                    visible: card.cancelled
                     text: qsTr("Cancelled")
                     tagColor: Theme.tollo.cancelled
                 }
             }
             WhereAndWhen {
-                spans: card.info.where || []
-                plainText: card.info.wherePlain || ""
+                spans: card.where
+                plainText: card.wherePlain
             }
             Text {
                 visible: text.length > 0
                 width: parent.width
-                text: card.info.teacher || ""
+                text: card.teacher
                 wrapMode: Text.Wrap
                 font: Theme.type.font("bodyMedium")
                 color: Theme.tollo.secondaryText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+                Accessible.ignored: true
             }
         }
     }

@@ -1,37 +1,37 @@
 import QtQuick
 import Tollo
 
-// The line under the date: refreshing, a failed refresh, or how old the data is
-// once it is at least 16 minutes old. Rebuilt every minute.
-Ticker {
+// The line under the date: refreshing, a failed refresh, or how old the data
+// is once it is at least 16 minutes old (TodayModel decides which, each minute).
+Item {
     id: line
-    property bool refreshing: false
-    property bool failed: false
-    // When the data was last loaded (undefined before the first load), and that time as shown.
-    property var updatedAt
+    property int status: TodayModel.None
+    // When the data was last loaded, as shown.
     property string updatedText
 
-    readonly property bool stale: updatedAt !== undefined && updatedAt !== null
-        && (line.now.getTime() - updatedAt.getTime()) >= 16 * 60 * 1000
+    readonly property bool refreshing: status === TodayModel.Refreshing
+    readonly property bool failed: status === TodayModel.Failed
     readonly property string shownText: refreshing ? qsTr("Refreshing…")
         : failed ? qsTr("Couldn't refresh. Pull down to try again.")
-        : stale ? qsTr("Updated %1. Pull down to refresh.").arg(updatedText)
+        : status === TodayModel.Stale ? qsTr("Updated %1. Pull down to refresh.").arg(updatedText)
         : ""
 
-    period: 60000
+    visible: shownText.length > 0
+    width: parent ? parent.width : 0
+    implicitHeight: row.implicitHeight
 
-    // The ticker itself stays shown so that the line appears once the data turns 16 minutes old.
     Row {
-        visible: line.shownText.length > 0
+        id: row
         spacing: 6
 
-        Icon {
+        SpinningIcon {
             objectName: "statusIcon"
             visible: line.refreshing || line.failed
             anchors.verticalCenter: parent.verticalCenter
             name: line.refreshing ? "refresh" : "error_outline"
+            spinning: line.refreshing
             size: 14
-            color: line.failed && !line.refreshing ? Theme.tollo.exam : Theme.tollo.secondaryText
+            color: line.failed ? Theme.tollo.exam : Theme.tollo.secondaryText
         }
         Text {
             objectName: "statusText"

@@ -1,7 +1,8 @@
 import QtQuick
 import Tollo
 
-// Rebuilds its content on a fixed period while shown: the content binds to `now`.
+// Rebuilds its content on a fixed period while shown: the content binds to `now`,
+// which is read afresh on every tick and every time the ticker is shown again.
 // The period is read once, when the ticker is first shown.
 Item {
     id: ticker
@@ -15,14 +16,14 @@ Item {
     implicitHeight: body.implicitHeight
     width: parent ? parent.width : implicitWidth
 
-    function _start() {
-        if (ticker._period === 0 && ticker.visible) {
+    onVisibleChanged: {
+        if (!ticker.visible)
+            return
+        if (ticker._period === 0)
             ticker._period = Math.max(1, ticker.period)
-            ticker.now = SchoolClock.now()
-        }
+        ticker.now = SchoolClock.now()
     }
-    onVisibleChanged: _start()
-    Component.onCompleted: _start()
+    Component.onCompleted: if (ticker.visible) ticker._period = Math.max(1, ticker.period)
 
     Timer {
         interval: Math.max(1, ticker._period)

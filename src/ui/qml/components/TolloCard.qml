@@ -5,13 +5,15 @@ import Tollo
 
 // The card every screen uses, in the shape of the style: a filled rounded surface,
 // or, in the flat styles, a block with a bottom hairline. With `tappable` it is
-// a button whose screen-reader name is `accessibleLabel`.
+// a button whose screen-reader name is `accessibleLabel`, with `accessibleHint`
+// as what pressing it does.
 Item {
     id: card
     default property alias content: body.data
     property real padding: 16
     property bool tappable: false
     property string accessibleLabel
+    property string accessibleHint
     // Only the classic style honours a card's own corner radius.
     property real cornerRadius: -1
     property color tint: "transparent"
@@ -34,6 +36,7 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.ignored: !tappable
     Accessible.name: accessibleLabel
+    Accessible.description: accessibleHint
     Accessible.focusable: tappable
     Accessible.onPressAction: if (card.tappable) card.tapped()
     Keys.onSpacePressed: if (card.tappable) card.tapped()
@@ -122,14 +125,20 @@ Item {
         clipRadius: card.radius
         pressed: tapArea.pressed
         anchor: tapArea
-        active: tapArea.pressed || card.activeFocus
+        active: tapArea.pressed || tapArea.containsMouse
         color: card.Material.rippleColor
+    }
+
+    FocusRing {
+        shown: card.tappable && card.activeFocus
+        radius: Math.max(4, card.radius)
     }
 
     MouseArea {
         id: tapArea
         anchors.fill: parent
         enabled: card.tappable
+        hoverEnabled: card.tappable
         cursorShape: card.tappable ? Qt.PointingHandCursor : Qt.ArrowCursor
         onClicked: card.tapped()
     }

@@ -11,6 +11,11 @@ ToolButton {
     Accessible.name: qsTr("Account")
     Accessible.onPressAction: clicked()
 
+    FocusRing {
+        shown: button.visualFocus
+        radius: height / 2
+    }
+
     contentItem: Row {
         spacing: 8
         ProfileAvatar {

@@ -27,8 +27,11 @@ Item {
         objectName: "accountDialog"
         parent: Overlay.overlay
         modal: true
+        focus: true
         Overlay.modal: Scrim {}
         anchors.centerIn: parent
+        title: qsTr("Account")
+        header: null
         width: Math.min(480, parent ? parent.width - 48 : 480)
         height: Math.min(640, parent ? parent.height - 48 : 640)
         padding: 0
@@ -40,17 +43,31 @@ Item {
             active: dialog.visible
             sourceComponent: panel
         }
+        // Screen readers name the dialog from its title only when it is set after they start.
+        Component.onCompleted: dialog.background.parent.Accessible.name = Qt.binding(() => dialog.title)
     }
 
-    Drawer {
+    // The bottom sheet of narrow windows.
+    Dialog {
         id: drawer
         objectName: "accountDrawer"
-        Overlay.modal: Scrim {}
+        title: qsTr("Account")
+        header: null
         parent: Overlay.overlay
-        edge: Qt.BottomEdge
+        modal: true
+        focus: true
+        Overlay.modal: Scrim {}
+        x: 0
+        y: parent ? parent.height - height : 0
         width: parent ? parent.width : 0
         height: parent ? parent.height * 0.7 : 0
         padding: 0
+        enter: Transition {
+            NumberAnimation { property: "y"; from: drawer.parent ? drawer.parent.height : 0; duration: 180; easing.type: Easing.OutCubic }
+        }
+        exit: Transition {
+            NumberAnimation { property: "y"; to: drawer.parent ? drawer.parent.height : 0; duration: 150; easing.type: Easing.InCubic }
+        }
         background: Rectangle {
             color: Theme.sheetBackground
             radius: 28
@@ -66,6 +83,7 @@ Item {
             active: drawer.visible
             sourceComponent: panel
         }
+        Component.onCompleted: drawer.background.parent.Accessible.name = Qt.binding(() => drawer.title)
     }
 
     Component {
@@ -79,6 +97,13 @@ Item {
             contentHeight: column.implicitHeight + 32
             clip: true
             boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: TolloScrollBar {
+                policy: flick.contentHeight > flick.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+            }
+            // Tab through the rows: the one with the focus is always in view.
+            ScrollIntoView {
+                flickable: flick
+            }
 
             Ticker {
                 id: clock
@@ -107,6 +132,7 @@ Item {
                     Button {
                         objectName: "accountDone"
                         flat: true
+                        focus: true
                         text: qsTr("Done")
                         Accessible.name: text
                         Accessible.onPressAction: clicked()
@@ -175,7 +201,8 @@ Item {
                         objectName: "accountRefresh"
                         iconName: "refresh"
                         text: qsTr("Refresh school information")
-                        enabled: !!flick.appState && !flick.appState.refreshing
+                        busy: !!flick.appState && flick.appState.refreshing
+                        enabled: !!flick.appState && !busy
                         onClicked: AppScope.refresh()
                     }
                 }

@@ -11,21 +11,24 @@ Item {
     objectName: "mainShell"
 
     property StackView rootStack
-    property int current: 0
+    property int current: TabTable.Today
     readonly property bool wide: width >= 840
-    readonly property int tabCount: 5
-    readonly property var icons: ["wb_sunny", "calendar_month", "checklist", "emoji_events", "auto_awesome"]
+    readonly property int tabCount: tabs.length
 
-    // A binding that calls qsTr directly, so the labels follow a language switch.
-    readonly property var titles: [qsTr("Today"), qsTr("Schedule"), qsTr("Homework"), qsTr("Grades"), qsTr("Tutor")]
-
-    // The tab a route names; anything else is Today.
-    function tabForRoute(route) {
-        return Math.max(0, ["today", "schedule", "homework", "grades", "tutor"].indexOf(route))
-    }
+    // Each tab once: its title, its icon and its first screen. The order and
+    // the route names are TabTable's. A binding that calls qsTr directly, so
+    // the titles follow a language switch.
+    readonly property var tabs: [
+        { tab: TabTable.Today, title: qsTr("Today"), icon: "wb_sunny", screen: todayRoot },
+        { tab: TabTable.Schedule, title: qsTr("Schedule"), icon: "calendar_month", screen: placeholderRoot },
+        { tab: TabTable.Homework, title: qsTr("Homework"), icon: "checklist", screen: placeholderRoot },
+        { tab: TabTable.Grades, title: qsTr("Grades"), icon: "emoji_events", screen: placeholderRoot },
+        { tab: TabTable.Tutor, title: qsTr("Tutor"), icon: "auto_awesome", screen: placeholderRoot },
+    ]
+    readonly property var titles: tabs.map(t => t.title)
 
     function stackOf(index) {
-        const tab = tabs.itemAt(index)
+        const tab = tabPages.itemAt(index)
         return tab ? tab.stack : null
     }
 
@@ -41,15 +44,36 @@ Item {
         current = index
     }
 
-    // Opens a tab at its first screen, closing whatever is open above the shellRoot.
-    function openRoute(route) {
+    // A tab at its first screen, with nothing open above the shell.
+    function openTab(index) {
         if (rootStack && rootStack.depth > 1)
             rootStack.pop(null)
-        const index = tabForRoute(route)
         const stack = stackOf(index)
         if (stack && stack.depth > 1)
             stack.pop(null)
         current = index
+        return stack ? stack.currentItem : null
+    }
+
+    // One lesson of the timetable, one assignment: the tab's first screen
+    // shows that item (its detail page will open on the tab's stack).
+    function openLesson(id) {
+        openItem(TabTable.Schedule, id)
+    }
+    function openAssignment(id) {
+        openItem(TabTable.Homework, id)
+    }
+    function openItem(index, id) {
+        // Built on first show, so open the tab before asking its screen.
+        openTab(index)
+        const stack = stackOf(index)
+        if (stack && stack.currentItem && typeof stack.currentItem.showItem === "function")
+            stack.currentItem.showItem(id)
+    }
+
+    // A notification's route opens its tab at its first screen.
+    function openRoute(route) {
+        openTab(TabTable.tabForRoute(route))
     }
 
     // Back: the tab's own stack first, then Today, then the app closes.
@@ -62,8 +86,8 @@ Item {
         const stack = stackOf(current)
         if (stack && stack.depth > 1)
             stack.pop()
-        else if (current !== 0)
-            current = 0
+        else if (current !== TabTable.Today)
+            current = TabTable.Today
         else if (mayClose)
             Qt.quit()
     }
@@ -107,8 +131,9 @@ Item {
                     required property int index
                     objectName: "railTab" + index
                     width: rail.width
-                    iconName: shellRoot.icons[index]
-                    label: shellRoot.titles[index]
+                    labelSize: 13
+                    iconName: shellRoot.tabs[index].icon
+                    label: shellRoot.tabs[index].title
                     selected: shellRoot.current === index
                     onClicked: shellRoot.select(index)
                 }
@@ -133,7 +158,7 @@ Item {
         height: parent.height - (shellRoot.wide ? 0 : bar.height)
 
         Repeater {
-            id: tabs
+            id: tabPages
             model: shellRoot.tabCount
             delegate: Item {
                 id: tab
@@ -154,21 +179,8 @@ Item {
                     active: tab.built
                     sourceComponent: StackView {
                         objectName: "tabStack" + tab.index
-                        initialItem: tab.index === 0 ? todayRoot : placeholderRoot
-                    }
-                }
-
-                Component {
-                    id: todayRoot
-                    TodayScreen {
-                        shell: shellRoot
-                    }
-                }
-                Component {
-                    id: placeholderRoot
-                    TabPlaceholder {
-                        shell: shellRoot
-                        tabTitle: shellRoot.titles[tab.index]
+                        Component.onCompleted: push(shellRoot.tabs[tab.index].screen, { shell: shellRoot, tabIndex: tab.index },
+                                                    StackView.Immediate)
                     }
                 }
             }
@@ -202,12 +214,26 @@ Item {
                     objectName: "barTab" + index
                     width: bar.width / shellRoot.tabCount
                     height: parent.height
-                    iconName: shellRoot.icons[index]
-                    label: shellRoot.titles[index]
+                    labelSize: 12
+                    iconName: shellRoot.tabs[index].icon
+                    label: shellRoot.tabs[index].title
                     selected: shellRoot.current === index
                     onClicked: shellRoot.select(index)
                 }
             }
+        }
+    }
+
+    Component {
+        id: todayRoot
+        TodayScreen {
+            property int tabIndex
+        }
+    }
+    Component {
+        id: placeholderRoot
+        TabPlaceholder {
+            tabTitle: shellRoot.titles[tabIndex]
         }
     }
 
@@ -216,11 +242,11 @@ Item {
         shell: shellRoot
     }
 
-    Shortcut { sequence: "Ctrl+1"; onActivated: shellRoot.select(0) }
-    Shortcut { sequence: "Ctrl+2"; onActivated: shellRoot.select(1) }
-    Shortcut { sequence: "Ctrl+3"; onActivated: shellRoot.select(2) }
-    Shortcut { sequence: "Ctrl+4"; onActivated: shellRoot.select(3) }
-    Shortcut { sequence: "Ctrl+5"; onActivated: shellRoot.select(4) }
+    Shortcut { sequence: "Ctrl+1"; onActivated: shellRoot.select(TabTable.Today) }
+    Shortcut { sequence: "Ctrl+2"; onActivated: shellRoot.select(TabTable.Schedule) }
+    Shortcut { sequence: "Ctrl+3"; onActivated: shellRoot.select(TabTable.Homework) }
+    Shortcut { sequence: "Ctrl+4"; onActivated: shellRoot.select(TabTable.Grades) }
+    Shortcut { sequence: "Ctrl+5"; onActivated: shellRoot.select(TabTable.Tutor) }
     Shortcut { sequences: ["F5", "Ctrl+R"]; onActivated: shellRoot.refresh() }
     Shortcut {
         // While the account sheet is open, Escape closes the sheet instead.

@@ -12,12 +12,15 @@ Rectangle {
     height: size
     radius: size / 2
     color: Theme.tollo.accent
+    // A picture, hidden from accessibility tools: the button around it says whose it is.
+    Accessible.role: Accessible.Graphic
     Accessible.ignored: true
 
     Text {
         objectName: "avatarInitials"
         anchors.centerIn: parent
-        visible: avatar.picture.length === 0
+        // Also while the picture loads or when it cannot be decoded.
+        visible: picture.status !== Image.Ready
         text: avatar.initials.length > 0 ? avatar.initials : "•"
         color: Theme.tollo.foregroundOn(Theme.tollo.accent)
         font.bold: true
@@ -26,8 +29,10 @@ Rectangle {
     }
 
     Image {
+        id: picture
+        objectName: "avatarPicture"
         anchors.fill: parent
-        visible: avatar.picture.length > 0
+        visible: status === Image.Ready
         source: avatar.picture
         sourceSize: Qt.size(avatar.size * 2, avatar.size * 2)
         fillMode: Image.PreserveAspectCrop

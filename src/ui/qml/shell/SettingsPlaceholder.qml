@@ -8,9 +8,12 @@ Page {
     objectName: "settingsScreen"
     property StackView rootStack
 
+    title: qsTr("Settings")
+    Accessible.name: title
+
     background: ScreenBackground {}
     header: TitleBar {
-        title: qsTr("Settings")
+        title: page.title
         showAccount: false
         showBack: true
         onBackRequested: page.rootStack.pop()

@@ -3,13 +3,17 @@ import QtQuick.Controls.Material
 import Tollo
 
 // One tappable row of the account sheet: icon, text and an optional chevron.
+// Its hover and focus marks keep inside the rounded card.
 ItemDelegate {
     id: row
     property string iconName
     property bool chevron: false
+    // The icon turns while the row's action runs.
+    property bool busy: false
     property color tone: Theme.tollo.plainText
 
     width: parent ? parent.width : implicitWidth
+    focusPolicy: Qt.StrongFocus
     leftPadding: Theme.tollo.rowPadLeft()
     rightPadding: Theme.tollo.rowPadRight()
     topPadding: Theme.tollo.rowPadVertical(12)
@@ -18,12 +22,25 @@ ItemDelegate {
     Accessible.name: text
     Accessible.onPressAction: if (enabled) clicked()
 
+    background: Rectangle {
+        anchors.fill: parent
+        anchors.margins: 4
+        radius: 12
+        color: row.down ? Theme.tollo.withAlpha(Theme.onSurface, 0.12)
+             : row.hovered && row.enabled ? Theme.tollo.quietFill : "transparent"
+        FocusRing {
+            shown: row.visualFocus
+            radius: parent.radius
+        }
+    }
+
     contentItem: Row {
         spacing: 16
-        opacity: row.enabled ? 1 : 0.45
-        Icon {
+        opacity: row.enabled || row.busy ? 1 : 0.45
+        SpinningIcon {
             anchors.verticalCenter: parent.verticalCenter
             name: row.iconName
+            spinning: row.busy
             size: 22
             color: row.tone
         }

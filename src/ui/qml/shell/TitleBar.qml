@@ -10,6 +10,8 @@ ToolBar {
     // Screens that are not a tab's root get a back arrow instead of the account button.
     property bool showAccount: true
     property bool showBack: false
+    // The width of the screen's centred content, so the title lines up with it; 0 for full width.
+    property real alignWidth: 0
     default property alias actions: actionRow.data
 
     signal accountRequested()
@@ -22,8 +24,9 @@ ToolBar {
 
     RowLayout {
         anchors.fill: parent
-        anchors.leftMargin: bar.showBack ? 4 : 16
-        anchors.rightMargin: 8
+        readonly property real inset: bar.alignWidth > 0 ? Math.max(0, (bar.width - bar.alignWidth) / 2 - 16) : 0
+        anchors.leftMargin: (bar.showBack ? 4 : 16) + inset
+        anchors.rightMargin: 8 + inset
         spacing: 4
 
         ToolButton {

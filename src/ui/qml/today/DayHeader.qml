@@ -22,9 +22,7 @@ Column {
     StatusLine {
         objectName: "statusLine"
         width: parent.width
-        refreshing: header.model.refreshing
-        failed: header.model.failed
-        updatedAt: header.model.updatedAt
+        status: header.model.status
         updatedText: header.model.updatedText
     }
 }

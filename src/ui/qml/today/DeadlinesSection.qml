@@ -14,7 +14,7 @@ Column {
     spacing: 10
 
     SectionTitle {
-        text: qsTr("Deadlines")
+        title: qsTr("Deadlines")
     }
 
     Button {
@@ -30,6 +30,16 @@ Column {
             implicitHeight: 40
             radius: height / 2
             color: overdue.down ? Qt.darker(Theme.tollo.exam, 1.15) : overdue.hovered ? Qt.darker(Theme.tollo.exam, 1.07) : Theme.tollo.exam
+            // The ring stands off the red pill so that it shows on it.
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: -4
+                radius: height / 2
+                visible: overdue.visualFocus
+                color: "transparent"
+                border.width: 2
+                border.color: Theme.tollo.readableAccent
+            }
         }
         contentItem: Row {
             spacing: 8
@@ -56,42 +66,16 @@ Column {
     // One card, the rows separated by hairlines.
     TolloCard {
         objectName: "deadlineRows"
-        visible: section.model.deadlines.length > 0
+        visible: section.model.deadlines.count > 0
         padding: 0
 
         Column {
             width: parent.width
             Repeater {
                 model: section.model.deadlines
-                delegate: Column {
-                    id: entry
-                    required property var modelData
-                    required property int index
-                    width: parent.width
-                    Rectangle {
-                        visible: entry.index > 0
-                        x: Theme.tollo.rowPadLeft()
-                        width: parent.width - x
-                        // A whole pixel: half pixels vanish at some positions.
-                        height: 1
-                        color: Theme.tollo.hairline
-                    }
-                    DeadlineRow {
-                        objectName: "deadlineRow"
-                        title: entry.modelData.title
-                        course: entry.modelData.course
-                        homeworkState: entry.modelData.state
-                        missedDeadlineIsLate: entry.modelData.missedDeadlineIsLate
-                        isNew: entry.modelData.isNew
-                        deadlineLine: entry.modelData.deadlineLine
-                        awaitingHandIn: entry.modelData.awaitingHandIn
-                        isTest: entry.modelData.isTest
-                        typeLabel: entry.modelData.typeLabel
-                        grade: entry.modelData.grade
-                        submittedWhen: entry.modelData.submittedWhen
-                        extended: entry.modelData.extended
-                        onTapped: section.openAssignment(entry.modelData.homeworkId)
-                    }
+                delegate: DeadlineRow {
+                    objectName: "deadlineRow"
+                    onTapped: section.openAssignment(homeworkId)
                 }
             }
         }
@@ -99,9 +83,9 @@ Column {
 
     Text {
         objectName: "deadlinesNote"
-        visible: section.model.deadlines.length === 0 && section.model.deadlinesEmpty !== "nothingDue"
+        visible: section.model.deadlines.count === 0 && section.model.deadlinesNote !== TodayModel.NothingDue
         width: parent.width
-        text: section.model.deadlinesEmpty === "checking" ? qsTr("Checking homework…") : qsTr("Refresh to check your deadlines.")
+        text: section.model.deadlinesNote === TodayModel.Checking ? qsTr("Checking homework…") : qsTr("Refresh to check your deadlines.")
         wrapMode: Text.Wrap
         font: Theme.type.font("bodyMedium")
         color: Theme.tollo.secondaryText
@@ -110,13 +94,14 @@ Column {
     }
     EmptyState {
         objectName: "nothingDue"
-        visible: section.model.deadlines.length === 0 && section.model.deadlinesEmpty === "nothingDue"
+        visible: section.model.deadlines.count === 0 && section.model.deadlinesNote === TodayModel.NothingDue
         compact: true
         icon: "check_circle"
         title: qsTr("Nothing due")
     }
 
     Button {
+        id: allHomework
         objectName: "allHomework"
         flat: true
         text: qsTr("All homework")
@@ -125,7 +110,7 @@ Column {
             spacing: 6
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: qsTr("All homework")
+                text: allHomework.text
                 font: Theme.type.font("labelLarge", 600)
                 color: Theme.tollo.readableAccent
                 Accessible.ignored: true
@@ -137,7 +122,11 @@ Column {
                 color: Theme.tollo.readableAccent
             }
         }
-        Accessible.name: qsTr("All homework")
+        FocusRing {
+            shown: allHomework.visualFocus
+            radius: height / 2
+        }
+        Accessible.name: text
         Accessible.onPressAction: clicked()
         onClicked: section.openHomework()
     }

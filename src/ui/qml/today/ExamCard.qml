@@ -6,10 +6,7 @@ import Tollo
 TolloCard {
     id: card
     objectName: "examCard"
-    property var info: ({})
-
-    Accessible.role: Accessible.StaticText
-    Accessible.name: examLine.text + ", " + day.text + ", " + away.text
+    property examRow info
 
     RowLayout {
         width: parent.width
@@ -24,33 +21,34 @@ TolloCard {
             Layout.fillWidth: true
             spacing: 3
             Text {
-                id: examLine
                 objectName: "examLine"
                 width: parent.width
-                text: qsTr("Next exam · %1").arg(card.info.subject || "")
+                text: card.info.line
                 wrapMode: Text.Wrap
                 font: Theme.type.font("titleSmall", 600)
                 color: Theme.tollo.plainText
-                Accessible.ignored: true
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             Text {
-                id: day
+                objectName: "examDay"
                 width: parent.width
-                text: card.info.day || ""
+                text: card.info.day
                 wrapMode: Text.Wrap
                 font: Theme.type.font("bodyMedium")
                 color: Theme.tollo.secondaryText
-                Accessible.ignored: true
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
         Text {
-            id: away
             objectName: "examAway"
             Layout.alignment: Qt.AlignTop
-            text: card.info.away || ""
+            text: card.info.away
             font: Theme.type.font("labelLarge", 700)
             color: Theme.tollo.exam
-            Accessible.ignored: true
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
     }
 }

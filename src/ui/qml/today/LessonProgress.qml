@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Material
 import Tollo
 
 // How far the lesson (or the break) has come: a thin bar and "20 of 45 min".
@@ -13,22 +14,31 @@ Column {
     width: parent ? parent.width : implicitWidth
     spacing: 6
 
-    Rectangle {
+    ProgressBar {
         objectName: "progressBar"
         width: progress.width
-        height: 6
-        radius: 3
-        color: Theme.tollo.quietFill
-        Accessible.role: Accessible.ProgressBar
+        from: 0
+        to: 100
+        // Screen readers read the value as a whole percentage.
+        value: Math.round(progress.fraction * 100)
         Accessible.name: progress.isBreak ? qsTr("Break progress") : qsTr("Lesson progress")
-        Accessible.description: Math.round(progress.fraction * 100) + "%"
+        // Qt 6.4 offers no value interface for progress bars; the percentage is read with the name.
+        Accessible.description: value + "%"
 
-        Rectangle {
-            width: Math.max(parent.height, parent.width * progress.fraction)
-            visible: progress.fraction > 0
-            height: parent.height
-            radius: parent.radius
-            color: progress.accent
+        background: Rectangle {
+            implicitHeight: 6
+            radius: 3
+            color: Theme.tollo.quietFill
+        }
+        contentItem: Item {
+            implicitHeight: 6
+            Rectangle {
+                width: Math.max(parent.height, parent.width * progress.fraction)
+                visible: progress.fraction > 0
+                height: parent.height
+                radius: 3
+                color: progress.accent
+            }
         }
     }
     Text {

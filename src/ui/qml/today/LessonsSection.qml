@@ -14,51 +14,45 @@ Column {
     spacing: 10
 
     SectionTitle {
-        text: qsTr("Today\u2019s lessons")
+        title: qsTr("Today\u2019s lessons")
     }
 
     Repeater {
         model: section.model.lessons
         delegate: EventCard {
-            required property var modelData
             objectName: "lessonCard"
-            info: modelData
-            onTapped: section.openLesson(modelData.eventId)
+            onTapped: section.openLesson(eventId)
         }
     }
 
     Text {
         objectName: "lessonsNote"
-        visible: section.model.lessons.length === 0 && section.model.lessonsEmpty !== "noLessons"
+        visible: section.model.lessons.count === 0 && section.model.lessonsNote !== TodayModel.NoLessons
         width: parent.width
-        text: section.model.lessonsEmpty === "loading" ? qsTr("Loading today's schedule…") : qsTr("Refresh to check today's schedule.")
+        text: section.model.lessonsNote === TodayModel.Loading ? qsTr("Loading today's schedule…") : qsTr("Refresh to check today's schedule.")
         wrapMode: Text.Wrap
         font: Theme.type.font("bodyMedium")
         color: Theme.tollo.secondaryText
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }
-    Button {
-        visible: section.model.lessons.length === 0 && section.model.lessonsEmpty === "refresh"
+    OutlinedButton {
+        objectName: "lessonsRefresh"
+        visible: section.model.lessons.count === 0 && section.model.lessonsNote === TodayModel.RefreshForLessons
         text: qsTr("Refresh")
-        flat: false
-        Material.background: "transparent"
-        Material.elevation: 0
-        Accessible.name: text
-        Accessible.onPressAction: clicked()
         onClicked: section.refresh()
     }
     EmptyState {
         objectName: "noLessons"
-        visible: section.model.lessons.length === 0 && section.model.lessonsEmpty === "noLessons"
+        visible: section.model.lessons.count === 0 && section.model.lessonsNote === TodayModel.NoLessons
         compact: true
         icon: "wb_sunny"
         title: qsTr("No lessons today")
     }
     NextLessonCard {
         objectName: "nextLessonBelow"
-        visible: section.model.lessons.length === 0 && section.model.nextLessonBelow.subject !== undefined
+        visible: section.model.lessons.count === 0 && section.model.nextLessonBelow.valid
         info: section.model.nextLessonBelow
-        onTapped: section.openLesson(section.model.nextLessonBelow.eventId || "")
+        onTapped: section.openLesson(section.model.nextLessonBelow.eventId)
     }
 }

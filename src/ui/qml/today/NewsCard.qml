@@ -7,11 +7,12 @@ import Tollo
 TolloCard {
     id: card
     objectName: "newsCard"
-    property var items: []
+    property NewsListModel items
     property int more: 0
 
     signal hideAll()
-    signal open(string kind)
+    // The tab a row leads to (TabTable.Tab).
+    signal open(int tab)
 
     padding: 0
 
@@ -44,35 +45,50 @@ TolloCard {
             model: card.items
             delegate: ItemDelegate {
                 id: row
-                required property var modelData
-                readonly property string kindName: modelData.kind
-                readonly property string label: kindName === "grade" ? qsTr("New grade")
-                    : kindName === "homework" ? qsTr("New homework") : qsTr("Cancelled")
+                required property int kind
+                required property string title
+                required property string detail
+                required property int tab
+                readonly property string label: kind === NewsListModel.Grade ? qsTr("New grade")
+                    : kind === NewsListModel.Homework ? qsTr("New homework") : qsTr("Cancelled")
+                objectName: "newsRow"
                 width: card.width
+                focusPolicy: Qt.StrongFocus
                 leftPadding: 16
                 rightPadding: 12
                 topPadding: 10
                 bottomPadding: 10
                 Accessible.role: Accessible.Button
-                Accessible.name: label + " · " + modelData.title
-                Accessible.description: modelData.detail
+                Accessible.name: label + " · " + title
+                Accessible.description: detail
                 Accessible.onPressAction: clicked()
-                onClicked: card.open(kindName)
+                onClicked: card.open(tab)
+                background: Rectangle {
+                    anchors.fill: parent
+                    anchors.margins: 4
+                    radius: 10
+                    color: row.down ? Theme.tollo.withAlpha(Theme.onSurface, 0.12)
+                         : row.hovered ? Theme.tollo.quietFill : "transparent"
+                    FocusRing {
+                        shown: row.visualFocus
+                        radius: parent.radius
+                    }
+                }
 
                 contentItem: RowLayout {
                     spacing: 12
                     Icon {
                         Layout.alignment: Qt.AlignTop
-                        name: row.kindName === "grade" ? "emoji_events" : row.kindName === "homework" ? "assignment" : "event_busy"
+                        name: row.kind === NewsListModel.Grade ? "emoji_events" : row.kind === NewsListModel.Homework ? "assignment" : "event_busy"
                         size: 20
-                        color: row.kindName === "grade" ? Theme.tollo.good : row.kindName === "homework" ? Theme.tollo.secondaryText : Theme.tollo.exam
+                        color: row.kind === NewsListModel.Grade ? Theme.tollo.good : row.kind === NewsListModel.Homework ? Theme.tollo.secondaryText : Theme.tollo.exam
                     }
                     Column {
                         Layout.fillWidth: true
                         spacing: 2
                         Text {
                             width: parent.width
-                            text: row.label + " · " + row.modelData.title
+                            text: row.label + " · " + row.title
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             font: Theme.type.font("bodyMedium", 600)
@@ -82,7 +98,7 @@ TolloCard {
                         Text {
                             width: parent.width
                             visible: text.length > 0
-                            text: row.modelData.detail
+                            text: row.detail
                             wrapMode: Text.Wrap
                             elide: Text.ElideRight
                             maximumLineCount: 2

@@ -5,11 +5,11 @@ import Tollo
 // The next lesson on a later day (or later today, once today's are over).
 TolloCard {
     id: card
-    // From TodayModel: subject, kind, when, room, away.
-    property var info: ({})
+    property lessonCardRow info
 
     tappable: true
-    accessibleLabel: qsTr("Show timetable details")
+    accessibleLabel: qsTr("Next lesson") + ": " + card.info.subject + ", " + card.info.when + ", " + card.info.away
+    accessibleHint: qsTr("Show timetable details")
 
     RowLayout {
         width: parent.width
@@ -18,7 +18,7 @@ TolloCard {
         SubjectDot {
             Layout.alignment: Qt.AlignTop
             Layout.topMargin: 6
-            color: Theme.tollo.eventColor(card.info.kind || "lesson", card.info.subject || "")
+            color: Theme.tollo.eventColor(card.info.kindName, card.info.subject)
             diameter: 8
         }
         Column {
@@ -34,7 +34,7 @@ TolloCard {
             Text {
                 objectName: "nextLessonSubject"
                 width: parent.width
-                text: card.info.subject || ""
+                text: card.info.subject
                 wrapMode: Text.Wrap
                 font: Theme.type.font("titleMedium", 600)
                 color: Theme.tollo.plainText
@@ -43,7 +43,8 @@ TolloCard {
             }
             Text {
                 width: parent.width
-                text: (card.info.when || "") + ((card.info.room || "").length > 0 ? " · " + card.info.room : "")
+                objectName: "nextLessonWhen"
+                text: card.info.when
                 wrapMode: Text.Wrap
                 font: Theme.type.font("bodyMedium")
                 color: Theme.tollo.secondaryText
@@ -53,7 +54,7 @@ TolloCard {
         }
         Text {
             Layout.alignment: Qt.AlignTop
-            text: card.info.away || ""
+            text: card.info.away
             font: Theme.type.font("labelLarge", 600)
             color: Theme.tollo.readableAccent
             Accessible.role: Accessible.StaticText

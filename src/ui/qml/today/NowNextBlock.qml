@@ -14,22 +14,14 @@ Column {
 
     NextLessonCard {
         objectName: "nextLessonAbove"
-        visible: block.model.nextLessonAbove.subject !== undefined
+        visible: block.model.nextLessonAbove.valid
         info: block.model.nextLessonAbove
-        onTapped: block.openLesson(block.model.nextLessonAbove.eventId || "")
+        onTapped: block.openLesson(block.model.nextLessonAbove.eventId)
     }
 
-    Ticker {
-        id: ticker
-        period: 1000
-        // The revision ties the card to every rebuild (a new load, a language switch).
-        readonly property var info: block.model.nowNext(ticker.now, block.model.revision)
-        visible: info.subject !== undefined
-
-        NowNextCard {
-            width: ticker.width
-            info: ticker.info
-            onTapped: block.openLesson(ticker.info.eventId || "")
-        }
+    NowNextCard {
+        visible: block.model.nowNext.valid
+        info: block.model.nowNext
+        onTapped: block.openLesson(block.model.nowNext.eventId)
     }
 }

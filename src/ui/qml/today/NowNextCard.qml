@@ -5,16 +5,18 @@ import Tollo
 TolloCard {
     id: card
     objectName: "nowNextCard"
-    // From TodayModel.nowNext(now).
-    property var info: ({})
+    // TodayModel.nowNext: follows the clock every second.
+    property nowNextRow info
 
-    readonly property bool isNow: !!info.isNow
-    readonly property bool isBreak: !!info.isBreak
-    readonly property color accentColor: isBreak ? Theme.tollo.good : Theme.tollo.eventColor(info.kind || "lesson", info.subject || "")
+    readonly property bool isNow: info.isNow
+    readonly property bool isBreak: info.isBreak
+    readonly property color accentColor: isBreak ? Theme.tollo.good : Theme.tollo.eventColor(info.kindName, info.subject)
     readonly property bool oneRow: width > 380
+    readonly property string label: card.isNow ? qsTr("Now") : card.isBreak ? qsTr("Break") : qsTr("Next up")
 
     tappable: true
-    accessibleLabel: qsTr("Show timetable details")
+    accessibleLabel: card.label + ": " + card.info.subject
+    accessibleHint: qsTr("Show timetable details")
 
     Column {
         width: parent.width
@@ -43,34 +45,29 @@ TolloCard {
                 }
                 Text {
                     objectName: "nowNextLabel"
-                    text: card.isNow ? qsTr("Now") : card.isBreak ? qsTr("Break") : qsTr("Next up")
+                    text: card.label
                     font: Theme.type.font("labelLarge", 600)
                     color: Theme.tollo.secondaryText
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }
             }
-            Text {
+            TabularText {
                 id: countdownWide
                 objectName: "nowNextCountdown"
                 visible: card.oneRow
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, parent.width - labelRow.width - 12)
-                horizontalAlignment: Text.AlignRight
-                elide: Text.ElideLeft
-                text: card.info.countdown || ""
+                text: card.info.countdown
                 font: Theme.type.font("titleSmall", 600)
                 color: card.isBreak ? Theme.tollo.good : Theme.tollo.readableAccent
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
             }
         }
 
         Text {
             objectName: "nowNextHeadline"
             width: parent.width
-            text: card.isBreak ? qsTr("Break") : (card.info.subject || "")
+            text: card.isBreak ? qsTr("Break") : card.info.subject
             wrapMode: Text.Wrap
             font: Theme.type.font("headlineSmall", 700)
             color: Theme.tollo.plainText
@@ -81,32 +78,28 @@ TolloCard {
             objectName: "nowNextNextSubject"
             visible: card.isBreak
             width: parent.width
-            text: qsTr("Next: %1").arg(card.info.subject || "")
+            text: qsTr("Next: %1").arg(card.info.subject)
             wrapMode: Text.Wrap
             font: Theme.type.font("titleMedium", 600)
             color: Theme.tollo.plainText
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
-        Text {
+        TabularText {
             objectName: "nowNextCountdownStacked"
             visible: !card.oneRow
-            width: parent.width
-            text: card.info.countdown || ""
-            wrapMode: Text.Wrap
+            text: card.info.countdown
             font: Theme.type.font("titleSmall", 600)
             color: card.isBreak ? Theme.tollo.good : Theme.tollo.readableAccent
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
         }
         WhereAndWhen {
-            spans: card.info.where || []
-            plainText: card.info.wherePlain || ""
+            spans: card.info.where
+            plainText: card.info.wherePlain
         }
         Text {
             visible: text.length > 0
             width: parent.width
-            text: card.info.teacher || ""
+            text: card.info.teacher
             wrapMode: Text.Wrap
             font: Theme.type.font("bodyMedium")
             color: Theme.tollo.secondaryText
@@ -114,36 +107,32 @@ TolloCard {
             Accessible.name: text
         }
         LessonProgress {
-            visible: !!card.info.hasProgress
-            fraction: card.info.fraction || 0
-            elapsed: card.info.elapsed || 0
-            minutes: card.info.minutes || 0
+            visible: card.info.hasProgress
+            fraction: card.info.fraction
+            elapsed: card.info.elapsed
+            minutes: card.info.minutes
             isBreak: card.isBreak
             accent: card.accentColor
         }
 
         Column {
-            readonly property bool showDue: (card.info.dueText || "").length > 0
-            readonly property bool showAfter: (card.info.afterText || "").length > 0
+            readonly property bool showDue: card.info.dueText.length > 0
+            readonly property bool showAfter: card.info.afterText.length > 0
             visible: showDue || showAfter
             width: parent.width
             spacing: 6
-            Rectangle {
-                width: parent.width
-                height: 0.5
-                color: Theme.tollo.hairline
-            }
+            Divider {}
             FollowUp {
                 objectName: "nowNextDue"
                 visible: parent.showDue
                 label: qsTr("Due today")
-                value: card.info.dueText || ""
+                value: card.info.dueText
             }
             FollowUp {
                 objectName: "nowNextAfter"
                 visible: parent.showAfter
                 label: qsTr("Next")
-                value: card.info.afterText || ""
+                value: card.info.afterText
             }
         }
     }

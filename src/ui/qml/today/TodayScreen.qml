@@ -14,49 +14,32 @@ Page {
     readonly property real available: flick.width - 32
     readonly property bool wide: available >= 720 && original
 
+    // The page's name for screen readers; the title bar shows it only in the classic style.
+    title: qsTr("Today")
+    Accessible.name: title
+
     function refresh() {
         AppScope.refresh()
-    }
-    function openTab(index) {
-        if (screen.shell)
-            screen.shell.select(index)
-    }
-    function openNews(kind) {
-        openTab(kind === "cancellation" ? 1 : kind === "homework" ? 2 : 3)
     }
 
     TodayModel {
         id: today
         state: AppScope.state
         language: AppScope.language
-    }
-
-    // Day boundaries, "updated" lines and deadlines move on with the clock.
-    Timer {
-        interval: 60 * 1000
-        repeat: true
-        running: screen.visible
-        onTriggered: today.rebuild()
+        // Follows the clock only while shown; shown again, it catches up at once.
+        active: screen.visible
     }
 
     background: ScreenBackground {}
 
     header: TitleBar {
-        title: screen.original ? qsTr("Today") : ""
+        title: screen.original ? screen.title : ""
+        alignWidth: content.width
         onAccountRequested: screen.shell.showAccount()
 
-        ToolButton {
+        RefreshButton {
             objectName: "refreshButton"
-            enabled: !today.refreshing
-            contentItem: Icon {
-                name: "refresh"
-                color: Theme.onSurface
-                opacity: parent.enabled ? 1 : 0.4
-            }
-            ToolTip.visible: hovered
-            ToolTip.text: qsTr("Refresh")
-            Accessible.name: qsTr("Refresh")
-            Accessible.onPressAction: clicked()
+            refreshing: today.refreshing
             onClicked: screen.refresh()
         }
     }
@@ -68,7 +51,7 @@ Page {
         contentWidth: width
         contentHeight: body.implicitHeight + 40
         boundsBehavior: Flickable.DragOverBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: TolloScrollBar {}
 
         readonly property bool pulled: contentY < -72
         onDragEnded: if (pulled) screen.refresh()
@@ -93,8 +76,8 @@ Page {
             StatusBanner {
                 objectName: "statusBanner"
                 visible: today.hasBanner
-                x: 16
-                width: parent.width - 32
+                x: (parent.width - width) / 2
+                width: Math.min(screen.available, screen.wide ? 1040 : 760)
                 kind: today.bannerKind
                 text: today.bannerText
                 onHide: AppScope.dismissBanner()
@@ -106,6 +89,7 @@ Page {
 
                 Column {
                     id: content
+                    objectName: "todayContent"
                     width: Math.min(screen.available, screen.wide ? 1040 : 760)
                     x: (parent.width - width) / 2
                     spacing: 20
@@ -114,89 +98,74 @@ Page {
                         model: today
                     }
 
-                    // Only the layout in use is built.
-                    Loader {
+                    // One set of sections: stacked when narrow, in two columns when wide.
+                    Row {
+                        id: columns
                         width: parent.width
-                        sourceComponent: screen.wide ? wideLayout : narrowLayout
+                        spacing: screen.wide ? 24 : 0
+                        readonly property real columnWidth: screen.wide ? (width - spacing) / 2 : width
+
+                        Column {
+                            id: leftColumn
+                            width: columns.columnWidth
+                            spacing: 20
+                        }
+                        Column {
+                            id: rightColumn
+                            width: screen.wide ? columns.columnWidth : 0
+                            spacing: 20
+                        }
                     }
                 }
             }
         }
     }
 
-    Component {
-        id: narrowLayout
-        Column {
-            spacing: 20
-
-            NowNextBlock {
-                model: today
-                onOpenLesson: screen.openTab(1)
-            }
-            NewsCard {
-                visible: today.news.length > 0
-                items: today.news
-                more: today.moreNews
-                onHideAll: AppScope.dismissChanges()
-                onOpen: kind => screen.openNews(kind)
-            }
-            DeadlinesSection {
-                model: today
-                onOpenHomework: screen.openTab(2)
-                onOpenAssignment: screen.openTab(2)
-            }
-            LessonsSection {
-                model: today
-                onOpenLesson: screen.openTab(1)
-                onRefresh: screen.refresh()
-            }
-            ExamCard {
-                visible: today.exam.subject !== undefined
-                info: today.exam
-            }
-        }
+    ScrollIntoView {
+        flickable: flick
     }
 
-    Component {
-        id: wideLayout
-        Row {
-            id: columns
-            spacing: 24
-            readonly property real column: (width - spacing) / 2
+    // Narrow: now/next, news, deadlines, lessons, exam. Wide: now/next,
+    // lessons and exam on the left; news and deadlines on the right.
+    function placeSections() {
+        const order = screen.wide ? [[nowNext, leftColumn], [lessons, leftColumn], [exam, leftColumn], [news, rightColumn], [deadlines, rightColumn]]
+                                  : [[nowNext, leftColumn], [news, leftColumn], [deadlines, leftColumn], [lessons, leftColumn], [exam, leftColumn]]
+        for (const placed of order)
+            placed[0].parent = null
+        for (const placed of order)
+            placed[0].parent = placed[1]
+    }
+    onWideChanged: placeSections()
+    Component.onCompleted: placeSections()
 
-            Column {
-                width: columns.column
-                spacing: 20
-                NowNextBlock {
-                    model: today
-                    onOpenLesson: screen.openTab(1)
-                }
-                LessonsSection {
-                    model: today
-                    onOpenLesson: screen.openTab(1)
-                    onRefresh: screen.refresh()
-                }
-                ExamCard {
-                    visible: today.exam.subject !== undefined
-                    info: today.exam
-                }
-            }
-            Column {
-                width: columns.column
-                spacing: 20
-                NewsCard {
-                    visible: today.news.length > 0
-                    items: today.news
-                    more: today.moreNews
-                    onHideAll: AppScope.dismissChanges()
-                    onOpen: kind => screen.openNews(kind)
-                }
-                DeadlinesSection {
-                    model: today
-                    onOpenHomework: screen.openTab(2)
-                    onOpenAssignment: screen.openTab(2)
-                }
-            }
-        }
+    NowNextBlock {
+        id: nowNext
+        model: today
+        onOpenLesson: id => screen.shell.openLesson(id)
+    }
+    NewsCard {
+        id: news
+        visible: today.news.count > 0
+        items: today.news
+        more: today.moreNews
+        onHideAll: AppScope.dismissChanges()
+        onOpen: tab => screen.shell.openTab(tab)
+    }
+    DeadlinesSection {
+        id: deadlines
+        model: today
+        onOpenHomework: screen.shell.openTab(TabTable.Homework)
+        onOpenAssignment: id => screen.shell.openAssignment(id)
+    }
+    LessonsSection {
+        id: lessons
+        model: today
+        onOpenLesson: id => screen.shell.openLesson(id)
+        onRefresh: screen.refresh()
+    }
+    ExamCard {
+        id: exam
+        visible: today.exam.valid
+        info: today.exam
     }
 }

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "row_list_model.h"
+
+#include "app_state.h"
+
+#include <QtQml/qqmlregistration.h>
+
+// One assignment of a deadline list, worked out at one instant: which lines
+// show, their ready texts, and what a screen reader says for the lines under
+// the title.
+struct DeadlineRow {
+    QString homeworkId;
+    QString title;
+    // The short course name, or the raw one when that is empty.
+    QString course;
+    HomeworkState state = HomeworkState::upcoming;
+    // Overdue where a missed deadline means late work.
+    bool late = false;
+    bool showCourse = false;
+    bool isNew = false;
+    // The open work's line: the deadline alone when late, else course · deadline.
+    QString openLine;
+    bool awaitingHandIn = false;
+    bool isTest = false;
+    QString typeLabel;
+    QString grade;
+    // "Submitted Mon 10 Mar, 18:02", or empty.
+    QString submittedWhen;
+    bool extended = false;
+    QString spokenStatus;
+
+    bool operator==(const DeadlineRow &) const = default;
+
+    static DeadlineRow of(const Homework &h, const HomeworkView &view, const Fmt &fmt, bool isNew);
+};
+
+class DeadlineListModel : public RowListModel<DeadlineRow>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("filled by a screen's model")
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum State { Upcoming, Overdue, Submitted, Archived };
+    Q_ENUM(State)
+    enum Role {
+        HomeworkIdRole = Qt::UserRole + 1,
+        TitleRole,
+        CourseRole,
+        StateRole,
+        LateRole,
+        ShowCourseRole,
+        IsNewRole,
+        OpenLineRole,
+        AwaitingHandInRole,
+        IsTestRole,
+        TypeLabelRole,
+        GradeRole,
+        SubmittedWhenRole,
+        ExtendedRole,
+        SpokenStatusRole,
+    };
+
+    using RowListModel::RowListModel;
+
+    int count() const { return rowCount(); }
+    void setRows(QList<DeadlineRow> rows);
+    static State stateOf(HomeworkState state);
+
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+Q_SIGNALS:
+    void countChanged();
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "row_list_model.h"
+
+#include "app_state.h"
+
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+// One timetable entry as an event card draws it.
+struct EventRow {
+    QString eventId;
+    QString subject;
+    // The event's kind by name, for its colour.
+    QString kindName;
+    bool cancelled = false;
+    bool exam = false;
+    // "Room 204 · 08:00–08:45" as spans ({text, primary, strong}) and as plain text.
+    QVariantList where;
+    QString wherePlain;
+    QString teacher;
+    // What a screen reader announces for the card: subject, tags, room and time.
+    QString spokenName;
+
+    bool operator==(const EventRow &) const = default;
+
+    static EventRow of(const CalendarEvent &event, const Fmt &fmt);
+};
+
+// Spans of a styled line, for the views.
+QVariantList spanList(const QList<StyledSpan> &spans);
+QString plainText(const QList<StyledSpan> &spans);
+
+class EventListModel : public RowListModel<EventRow>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("filled by a screen's model")
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role {
+        EventIdRole = Qt::UserRole + 1,
+        SubjectRole,
+        KindNameRole,
+        CancelledRole,
+        ExamRole,
+        WhereRole,
+        WherePlainRole,
+        TeacherRole,
+        SpokenNameRole,
+    };
+
+    using RowListModel::RowListModel;
+
+    int count() const { return rowCount(); }
+    void setRows(QList<EventRow> rows);
+
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+Q_SIGNALS:
+    void countChanged();
+};

@@ -1,0 +1,40 @@
+import QtQuick
+import Tollo
+
+// Scrolls `flickable` so that whatever gets the keyboard focus inside it is
+// fully in view, with a margin: Tab never moves to something off screen.
+QtObject {
+    id: follower
+    property Flickable flickable
+    property real margin: 16
+
+    function reveal(item) {
+        const f = follower.flickable
+        if (!item || !f || !f.visible)
+            return
+        let inside = false
+        for (let p = item.parent; p; p = p.parent) {
+            if (p === f.contentItem) {
+                inside = true
+                break
+            }
+        }
+        if (!inside)
+            return
+        const r = item.mapToItem(f.contentItem, 0, 0, item.width, item.height)
+        const top = r.y - follower.margin
+        const bottom = r.y + r.height + follower.margin
+        const maxY = Math.max(0, f.contentHeight - f.height)
+        if (top < f.contentY)
+            f.contentY = Math.max(0, top)
+        else if (bottom > f.contentY + f.height)
+            f.contentY = Math.min(maxY, Math.max(0, bottom - f.height))
+    }
+
+    readonly property Connections _focus: Connections {
+        target: follower.flickable ? follower.flickable.Window.window : null
+        function onActiveFocusItemChanged() {
+            follower.reveal(follower.flickable.Window.window.activeFocusItem)
+        }
+    }
+}
