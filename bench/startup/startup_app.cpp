@@ -1,10 +1,10 @@
 // The real composition, started as the app starts, ending at the first frame of Today.
+#include "embedded_web.h"
 #include "first_frame.h"
 #include "tollo_app.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
-#include <QtWebEngineQuick>
 
 namespace {
 
@@ -24,7 +24,7 @@ bool todayShown(QQuickItem *item)
 
 int main(int argc, char *argv[])
 {
-    QtWebEngineQuick::initialize();
+    EmbeddedWeb::prepareApplication();
     QGuiApplication app(argc, argv);
     TolloApp::setupApplication();
 

@@ -1,13 +1,13 @@
+#include "embedded_web.h"
 #include "tollo_app.h"
 
 #include <QGuiApplication>
-#include <QtWebEngineQuick>
 
 int main(int argc, char *argv[])
 {
-    // Only prepares the web engine (it must come before the application); its
-    // processes start when a sign-in or school page is first needed.
-    QtWebEngineQuick::initialize();
+    // The web engine is loaded when a sign-in or school page is first needed,
+    // but what it needs of the application must come before the application.
+    EmbeddedWeb::prepareApplication();
     QGuiApplication app(argc, argv);
     TolloApp::setupApplication();
 

@@ -1,18 +1,13 @@
 #include "session.h"
 
+#include "embedded_web.h"
 #include "json.h"
 #include "login_scripts.h"
 #include "storage.h"
 
 #include <QCoroSignal>
-#include <QQuickWebEngineProfile>
 #include <QCoroTimer>
 #include <QTimer>
-#include <QWebEngineCertificateError>
-#include <QWebEngineCookieStore>
-#include <QWebEngineLoadingInfo>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
 
 #include <coroutine>
 #include <memory>
@@ -26,6 +21,8 @@ namespace {
 struct SchoolWebConfig {
     std::optional<QUrl> origin;
     QList<QSslCertificate> trusted;
+    // The engine has been told the configuration above.
+    bool told = false;
 };
 
 SchoolWebConfig &config()
@@ -42,6 +39,14 @@ Q_SIGNALS:
     void done(const QVariant &result);
 };
 
+// Carries the end of a page's load to an awaiting coroutine.
+class LoadRelay : public QObject
+{
+    Q_OBJECT
+Q_SIGNALS:
+    void finished(bool ok);
+};
+
 // Objects a coroutine waits on are resumed from inside their own event
 // handling, so they go with the event loop, never in the middle of it.
 struct DeleteLater {
@@ -49,15 +54,14 @@ struct DeleteLater {
 };
 
 // The script's result, or none when it failed or the page went away first.
-QCoro::Task<std::optional<QVariant>> evaluate(QPointer<QWebEnginePage> page, QString script,
-                                              std::chrono::milliseconds limit = 5s)
+QCoro::Task<std::optional<QVariant>> evaluate(HeadlessPage *page, QString script, std::chrono::milliseconds limit = 5s)
 {
     if (!page)
         co_return std::nullopt;
     // Owned here, so the awaited object outlives the wait whatever happens to the page.
     const std::unique_ptr<ScriptRelay, DeleteLater> relay(new ScriptRelay);
     QPointer<ScriptRelay> target(relay.get());
-    page->runJavaScript(script, LoginScripts::worldId, [target](const QVariant &result) {
+    page->runScript(script, LoginScripts::worldId, [target](const QVariant &result) {
         if (target)
             Q_EMIT target->done(result);
     });
@@ -71,19 +75,15 @@ QString rememberedEmail()
     return Storage::instance().preferences().value(QLatin1String(PrefKeys::loginEmail)).toString();
 }
 
-bool isMainFrameFailure(const QWebEngineLoadingInfo &info)
-{
-    // A cancelled navigation (a redirect, a new load) is not a failure.
-    constexpr int aborted = -3;
-    return info.status() == QWebEngineLoadingInfo::LoadFailedStatus && info.errorCode() != aborted;
-}
-
 } // namespace
 
 void SchoolWeb::configure(const QUrl &origin, const QList<QSslCertificate> &trustedCertificates)
 {
-    config().origin = origin;
-    config().trusted = trustedCertificates;
+    const bool loaded = config().told;
+    config() = {origin, trustedCertificates};
+    // An engine already loaded hears it at once; otherwise it hears it when loaded.
+    if (loaded)
+        engine();
 }
 
 QUrl SchoolWeb::origin()
@@ -91,55 +91,59 @@ QUrl SchoolWeb::origin()
     return config().origin.value_or(Eskra::origin());
 }
 
-QQuickWebEngineProfile *SchoolWeb::quickProfile()
+EmbeddedWeb *SchoolWeb::engine()
 {
-    // The engine's default profile is the one object that both its QML views
-    // and its view-less pages can use; it is made persistent before any page
-    // of it exists.
-    static QQuickWebEngineProfile *const profile = [] {
-        QQuickWebEngineProfile *p = QQuickWebEngineProfile::defaultProfile();
-        p->setStorageName(QStringLiteral("School"));
-        p->setOffTheRecord(false);
-        return p;
-    }();
-    return profile;
+    EmbeddedWeb *web = EmbeddedWeb::instance();
+    if (web && !config().told) {
+        const QUrl school = origin();
+        web->configure([school](const QUrl &url) { return Eskra::isSchoolUrl(url, school); }, config().trusted);
+        config().told = true;
+    }
+    return web;
+}
+
+QObject *SchoolWeb::quickProfile()
+{
+    EmbeddedWeb *web = engine();
+    return web ? web->quickProfile() : nullptr;
 }
 
 QWebEngineProfile *SchoolWeb::profile()
 {
-    quickProfile();
-    return QWebEngineProfile::defaultProfile();
+    EmbeddedWeb *web = engine();
+    return web ? web->profile() : nullptr;
 }
 
 void SchoolWeb::judgeCertificate(QWebEngineCertificateError &error)
 {
-    const auto chain = error.certificateChain();
-    const bool trusted = error.isOverridable() && !chain.isEmpty() && config().trusted.contains(chain.first())
-        && Eskra::isSchoolUrl(error.url(), origin());
-    if (trusted)
-        error.acceptCertificate();
-    else
-        error.rejectCertificate();
+    if (EmbeddedWeb *web = engine())
+        web->judgeCertificate(error);
 }
 
-void SchoolWeb::judge(QWebEngineCertificateError error)
+void SchoolWeb::judge(const QVariant &error)
 {
-    judgeCertificate(error);
+    if (EmbeddedWeb *web = engine())
+        web->judgeCertificate(error);
 }
 
 QCoro::Task<void> clearSchoolWebsiteData()
 {
-    QWebEngineProfile *profile = SchoolWeb::profile();
-    profile->cookieStore()->deleteAllCookies();
-    profile->clearHttpCache();
+    EmbeddedWeb *web = SchoolWeb::engine();
+    if (!web)
+        co_return;
+    web->clearCookiesAndCache();
     // The engine has no call that drops local storage; a blank document of
     // the school's origin (nothing is fetched) empties it from inside.
-    QPointer<QWebEnginePage> page = new QWebEnginePage(profile);
-    const std::unique_ptr<QWebEnginePage, DeleteLater> owner(page.data());
+    const std::unique_ptr<HeadlessPage> page = web->createPage();
+    const std::unique_ptr<LoadRelay, DeleteLater> relay(new LoadRelay);
+    page->onLoad = [target = QPointer<LoadRelay>(relay.get())](HeadlessPage::Load load) {
+        if (target && load != HeadlessPage::Load::started)
+            Q_EMIT target->finished(load == HeadlessPage::Load::succeeded);
+    };
     page->setHtml(QStringLiteral("<!doctype html><html><body></body></html>"), Eskra::webUrl(SchoolWeb::origin()));
-    const auto loaded = co_await qCoro(page.data(), &QWebEnginePage::loadFinished, 10s);
+    const auto loaded = co_await qCoro(relay.get(), &LoadRelay::finished, 10s);
     if (loaded && *loaded)
-        co_await evaluate(page, LoginScripts::clearStorageJs(SchoolWeb::origin()));
+        co_await evaluate(page.get(), LoginScripts::clearStorageJs(SchoolWeb::origin()));
 }
 
 // One renewal: a hidden page of the school's front page, polled for a fresh
@@ -162,19 +166,22 @@ public:
 
     void start()
     {
-        m_page = new QWebEnginePage(SchoolWeb::profile(), this);
-        connect(m_page, &QWebEnginePage::certificateError, this, [](QWebEngineCertificateError error) {
-            SchoolWeb::judgeCertificate(error);
-        });
-        connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
-            if (isMainFrameFailure(info)) {
+        EmbeddedWeb *web = SchoolWeb::engine();
+        if (!web) {
+            // Without the web engine there is nothing to renew with.
+            QTimer::singleShot(0, this, [this] { complete(std::nullopt); });
+            return;
+        }
+        m_page = web->createPage();
+        m_page->onLoad = [this](HeadlessPage::Load load) {
+            if (load == HeadlessPage::Load::failed) {
                 complete(std::nullopt);
-            } else if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) {
+            } else if (load == HeadlessPage::Load::succeeded) {
                 if (!m_poll.isActive())
                     m_poll.start();
                 autoSignIn();
             }
-        });
+        };
         m_limit.start();
         m_page->load(Eskra::webUrl(SchoolWeb::origin()));
     }
@@ -191,10 +198,9 @@ private:
         m_done = true;
         m_poll.stop();
         m_limit.stop();
-        if (m_page) {
-            m_page->disconnect(this);
-            m_page->deleteLater();
-        }
+        // The page goes with this run, which its owner deletes with the event loop.
+        if (m_page)
+            m_page->onLoad = nullptr;
         Q_EMIT finished(token);
     }
 
@@ -204,7 +210,7 @@ private:
             co_return;
         QPointer<RenewalRun> self(this);
         m_polling = true;
-        const auto result = co_await evaluate(m_page, LoginScripts::tokenJs(SchoolWeb::origin()));
+        const auto result = co_await evaluate(m_page.get(), LoginScripts::tokenJs(SchoolWeb::origin()));
         if (!self)
             co_return;
         m_polling = false;
@@ -223,7 +229,7 @@ private:
         QPointer<RenewalRun> self(this);
         while (self && !m_done && !m_email.isEmpty() && !m_filled && m_attempts < 20) {
             ++m_attempts;
-            const auto result = co_await evaluate(m_page, LoginScripts::fillJs(m_email, SchoolWeb::origin()));
+            const auto result = co_await evaluate(m_page.get(), LoginScripts::fillJs(m_email, SchoolWeb::origin()));
             if (!self || m_done || m_filled)
                 co_return;
             const QString answer = result ? result->toString() : QString();
@@ -231,7 +237,7 @@ private:
                 m_filled = true;
                 co_await QCoro::sleepFor(800ms);
                 if (self && !m_done)
-                    co_await evaluate(m_page, LoginScripts::submitJs(SchoolWeb::origin()));
+                    co_await evaluate(m_page.get(), LoginScripts::submitJs(SchoolWeb::origin()));
                 co_return;
             }
             if (answer == QLatin1String("code-step") || answer == QLatin1String("already"))
@@ -242,7 +248,7 @@ private:
 
     QString m_email;
     const QSet<QString> *m_refused;
-    QPointer<QWebEnginePage> m_page;
+    std::unique_ptr<HeadlessPage> m_page;
     QTimer m_poll;
     QTimer m_limit;
     bool m_done = false;

@@ -7,18 +7,18 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QQuickWebEngineProfile>
 #include <QQmlEngine>
 #include <QSet>
 #include <QSslCertificate>
 #include <QUrl>
-#include <QWebEngineCertificateError>
+#include <QVariant>
 
 #include <chrono>
 #include <memory>
 #include <optional>
 
-class QWebEnginePage;
+class EmbeddedWeb;
+class QWebEngineCertificateError;
 class QWebEngineProfile;
 class RenewalRun;
 
@@ -31,18 +31,22 @@ class SchoolWeb : public QObject
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QUrl webUrl READ webUrl CONSTANT)
-    Q_PROPERTY(QQuickWebEngineProfile *profile READ quickProfile CONSTANT)
+    // A QQuickWebEngineProfile; reading it loads the web engine.
+    Q_PROPERTY(QObject *profile READ quickProfile CONSTANT)
 public:
     using QObject::QObject;
 
     static void configure(const QUrl &origin, const QList<QSslCertificate> &trustedCertificates = {});
     static QUrl origin();
+    // The web engine, loaded on first use and told where the school is;
+    // null when it cannot be loaded.
+    static EmbeddedWeb *engine();
     // The one web profile of the app, kept on disk so the school's session
     // outlives a restart: the sign-in view, the school pages and the hidden
     // renewal share its cookies and local storage. Views in QML take it as
     // `profile: SchoolWeb.profile`.
     static QWebEngineProfile *profile();
-    static QQuickWebEngineProfile *quickProfile();
+    static QObject *quickProfile();
     // Accepts a certificate the system does not trust only when it is one the
     // configuration names for a page of the school; rejects everything else.
     static void judgeCertificate(QWebEngineCertificateError &error);
@@ -50,7 +54,7 @@ public:
     QUrl webUrl() const { return Eskra::webUrl(origin()); }
     Q_INVOKABLE bool isSchoolUrl(const QUrl &url) const { return Eskra::isSchoolUrl(url, origin()); }
     // For the views in QML, which hand the error over as it came.
-    Q_INVOKABLE void judge(QWebEngineCertificateError error);
+    Q_INVOKABLE void judge(const QVariant &error);
 };
 
 // Deletes every cookie of the embedded web views, their cache and the school

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "embedded_web.h"
+
 #include <QGuiApplication>
 #include <QTest>
-#include <QtWebEngineQuick>
 
 // View tests draw on the display when there is one (Xvfb with OpenGL under
 // scripts/test), so that screenshots show what a student sees; offscreen otherwise.
@@ -11,7 +12,7 @@
     {                                                                                                                  \
         if (!qEnvironmentVariableIsEmpty("DISPLAY"))                                                                   \
             qputenv("QT_QPA_PLATFORM", "xcb");                                                                         \
-        QtWebEngineQuick::initialize();                                                                                \
+        EmbeddedWeb::prepareApplication();                                                                             \
         QGuiApplication app(argc, argv);                                                                               \
         TolloApp::setupApplication();                                                                                  \
         TestClass test;                                                                                                \

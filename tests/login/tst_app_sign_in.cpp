@@ -91,6 +91,9 @@ class TestAppSignIn : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // The web engine comes from its plugin once the application exists;
+        // it complains when the application was not prepared for it.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("initialized from a plugin")));
         m_tls = TestTls::generate();
         QVERIFY(m_tls);
         m_server = std::make_unique<FakeEskra>();

@@ -6,7 +6,9 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWebEngineCertificateError>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QtWebEngineQuick>
 
 #include <optional>
