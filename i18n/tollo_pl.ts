@@ -568,6 +568,23 @@
         <source>No account? See Tollo with a sample school. Nothing is sent anywhere.</source>
         <translation>Wypróbuj Tollo w przykładowej szkole. Nic nie jest nigdzie wysyłane.</translation>
     </message>
+    <message>
+        <source>Loading the sign-in page…</source>
+        <translation>Wczytywanie strony logowania…</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t open the sign-in page</source>
+        <translation>Nie udało się otworzyć strony logowania</translation>
+    </message>
+    <message>
+        <source>Your school&apos;s sign-in page didn&apos;t load. Check your internet connection, then load it again.</source>
+        <translation>Strona logowania szkoły się nie wczytała. Sprawdź połączenie z internetem i wczytaj ją ponownie.</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <comment>the failure panel&apos;s button, worded as the notice above it</comment>
+        <translation>Wczytaj ponownie</translation>
+    </message>
 </context>
 <context>
     <name>MainShell</name>

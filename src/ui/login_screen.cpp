@@ -9,6 +9,7 @@
 #include <QCoroTimer>
 #include <QDateTime>
 #include <QGuiApplication>
+#include <QRegularExpression>
 
 using namespace std::chrono_literals;
 
@@ -266,7 +267,9 @@ void LoginScreenController::clearSession()
 
 bool LoginScreenController::canSaveEmail(const QString &text)
 {
-    return text.contains(QLatin1Char('@'));
+    // Something before the "@" and a domain with a dot after it: "ala@" is not an address yet.
+    static const QRegularExpression address(QStringLiteral("\\A[^@\\s]+@[^@\\s.]+(\\.[^@\\s.]+)+\\z"));
+    return address.match(text.trimmed()).hasMatch();
 }
 
 void LoginScreenController::rememberEmail(const QString &email)

@@ -1,5 +1,6 @@
 // The sign-in screen in a real window with the real web engine, against the
 // stand-in's sign-in page.
+#include "accessibility_check.h"
 #include "app_state.h"
 #include "await_sync.h"
 #include "eskra_client.h"
@@ -127,6 +128,7 @@ class TestLoginScreen : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        AccessibilityCheck::activate();
         QVERIFY(m_dir.isValid());
         StorageOptions options;
         options.directory = m_dir.filePath(QStringLiteral("data"));
@@ -269,18 +271,78 @@ private Q_SLOTS:
         QVERIFY(!controller()->finishing());
     }
 
+    // A page that cannot load: the app's own panel instead of the engine's
+    // error page, in both languages and themes; its Reload brings the page back.
+    void loadFailure_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("reload");
+        QTest::newRow("en light") << "en" << false << "Couldn't open the sign-in page" << "Reload";
+        QTest::newRow("pl dark") << "pl" << true << "Nie udało się otworzyć strony logowania" << "Wczytaj ponownie";
+    }
+
     void loadFailure()
     {
+        QFETCH(QString, language);
+        QFETCH(bool, dark);
+        m_settings->setAppearance(dark ? AppAppearance::dark : AppAppearance::light);
         m_server->setFailPageLoad(true);
         open();
+        m_language->setLanguage(language);
         QTRY_COMPARE_WITH_TIMEOUT(controller()->notice(), QStringLiteral("loadFailed"), 20000);
-        QCOMPARE(item("noticeText")->property("text").toString(),
-                 QStringLiteral("The sign-in page could not finish loading. Check your connection, then choose Reload in sign-in options."));
-        // Reload from the options menu, with the school back.
+        if (language == QLatin1String("en"))
+            QCOMPARE(item("noticeText")->property("text").toString(),
+                     QStringLiteral("The sign-in page could not finish loading. Check your connection, then choose Reload in sign-in options."));
+        QVERIFY(visible("signInFailure"));
+        QVERIFY(!visible("webLoader"));
+        QTEST(item("failureTitle")->property("text").toString(), "title");
+        QTEST(item("failureReload")->property("text").toString(), "reload");
+        QVERIFY(visible("failureDemo"));
+        TOLLO_VERIFY_ACCESSIBLE(m_window.get());
+        screenshot(QStringLiteral("login_failed_%1_%2").arg(language, dark ? QStringLiteral("dark") : QStringLiteral("light")));
+
+        // The school is back: Reload on the panel loads the page again.
         m_server->setFailPageLoad(false);
-        controller()->reload();
+        QQuickItem *reload = item("failureReload");
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, reload->mapToScene(QPointF(reload->width() / 2, reload->height() / 2)).toPoint());
         QCOMPARE(controller()->notice(), QString());
+        QVERIFY(!visible("signInFailure"));
         QTRY_VERIFY_WITH_TIMEOUT(m_server->webRequests(QStringLiteral("/auth/token")) > 0, 20000);
+        QVERIFY(visible("webLoader"));
+        m_language->setLanguage(QStringLiteral("en"));
+    }
+
+    // The options menu opens inside the window, in the longer Polish too; the
+    // screen names all it shows for a screen reader.
+    void optionsMenuAndNames_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("pl") << "pl";
+    }
+
+    void optionsMenuAndNames()
+    {
+        QFETCH(QString, language);
+        open();
+        m_language->setLanguage(language);
+        m_window->resize(360, 640);
+        QTRY_COMPARE(m_window->width(), 360);
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->webRequests(QStringLiteral("/auth/token")) > 0, 20000);
+        TOLLO_VERIFY_ACCESSIBLE(m_window.get());
+        QMetaObject::invokeMethod(item("optionsButton"), "clicked");
+        QObject *menu = m_window->findChild<QObject *>(QStringLiteral("optionsMenu"));
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QQuickItem *clear = item("clearItem");
+        const QRectF shown = clear->mapRectToScene(QRectF(0, 0, clear->width(), clear->height()));
+        QVERIFY2(shown.left() >= 0 && shown.right() <= m_window->width(), qPrintable(QString::number(shown.right())));
+        // ...and wide enough for the whole of its longest item.
+        QVERIFY2(clear->implicitWidth() <= clear->width() + 0.5, qPrintable(QString::number(clear->implicitWidth())));
+        screenshot(QStringLiteral("login_menu_%1").arg(language));
+        QMetaObject::invokeMethod(menu, "close");
+        m_language->setLanguage(QStringLiteral("en"));
     }
 
     // Save needs an "@"; Forget removes the remembered address.
@@ -295,8 +357,11 @@ private Q_SLOTS:
         QQuickItem *save = item("saveButton");
         QTRY_VERIFY(field->isVisible());
         QVERIFY(!item("forgetButton")->isVisible());
-        field->setProperty("text", QStringLiteral("maja.kowalczyk"));
-        QVERIFY(!save->isEnabled());
+        // Save waits for a whole address.
+        for (const char *partial : {"maja.kowalczyk", "ala@", "@szkola.pl", "ala@szkola", "ala@szkola.", "a b@szkola.pl"}) {
+            field->setProperty("text", QString::fromLatin1(partial));
+            QVERIFY2(!save->isEnabled(), partial);
+        }
         field->setProperty("text", QStringLiteral("  ") + email + QStringLiteral(" "));
         QVERIFY(save->isEnabled());
         QMetaObject::invokeMethod(save, "clicked");

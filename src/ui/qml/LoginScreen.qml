@@ -14,6 +14,8 @@ Page {
     readonly property alias controller: controller
 
     objectName: "loginScreen"
+    title: qsTr("Sign in to ESKRA")
+    Accessible.name: title
     background: Rectangle { color: Theme.background }
 
     LoginScreenController {
@@ -47,29 +49,32 @@ Page {
 
             Label {
                 Layout.fillWidth: true
-                text: qsTr("Sign in to ESKRA")
+                text: screen.title
                 font.pixelSize: 22
                 font.weight: Font.DemiBold
                 color: Theme.onSurface
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
-            Button {
+            OutlinedButton {
                 id: optionsButton
                 objectName: "optionsButton"
                 text: qsTr("Options")
-                flat: true
                 onClicked: optionsMenu.visible ? optionsMenu.close() : optionsMenu.open()
-                Accessible.name: text
-                Accessible.onPressAction: clicked()
 
                 Menu {
                     id: optionsMenu
                     objectName: "optionsMenu"
+                    // Opens leftwards from the button's right edge, so it stays inside the window.
+                    x: optionsButton.width - width
                     y: optionsButton.height
+                    margins: 8
+                    // As wide as its longest item needs, within the window.
+                    width: Math.min(screen.width - 16, Math.max(200, reloadItem.implicitWidth, clearItem.implicitWidth))
 
                     MenuItem {
+                        id: reloadItem
                         objectName: "reloadItem"
                         text: qsTr("Reload")
                         onTriggered: controller.reload()
@@ -136,8 +141,10 @@ Page {
                 anchors.margins: 10
                 spacing: 4
 
-                RowLayout {
+                // The button goes under the text in narrow windows.
+                GridLayout {
                     Layout.fillWidth: true
+                    columns: screen.width < 560 ? 1 : 2
                     Label {
                         Layout.fillWidth: true
                         text: qsTr("Use your school email and the one-time code sent by ESKRA.")
@@ -146,14 +153,11 @@ Page {
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                     }
-                    Button {
+                    OutlinedButton {
                         objectName: "rememberEmailButton"
                         visible: controller.email === ""
-                        flat: true
                         text: qsTr("Remember my email")
                         onClicked: emailDialog.open()
-                        Accessible.name: text
-                        Accessible.onPressAction: clicked()
                     }
                 }
                 RowLayout {
@@ -169,21 +173,15 @@ Page {
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                     }
-                    Button {
+                    OutlinedButton {
                         objectName: "copyEmailButton"
-                        flat: true
                         text: controller.copied ? qsTr("Copied") : qsTr("Copy email")
                         onClicked: controller.copyEmail()
-                        Accessible.name: text
-                        Accessible.onPressAction: clicked()
                     }
-                    Button {
+                    OutlinedButton {
                         objectName: "editEmailButton"
-                        flat: true
                         text: qsTr("Edit")
                         onClicked: emailDialog.open()
-                        Accessible.name: text
-                        Accessible.onPressAction: clicked()
                     }
                 }
             }
@@ -198,21 +196,102 @@ Page {
                 id: webLoader
                 objectName: "webLoader"
                 anchors.fill: parent
+                // The engine's own error page never shows: the panel below says what happened.
+                visible: !failure.visible
                 opacity: controller.finishing ? 0 : 1
                 enabled: !controller.finishing
                 Component.onCompleted: setSource("login/SignInWebView.qml", { controller: controller })
             }
-            Label {
-                objectName: "webViewMissing"
-                anchors.centerIn: parent
-                width: Math.min(parent.width - 32, 460)
-                visible: webLoader.status === Loader.Error
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                color: Theme.onSurface
-                text: qsTr("This device can't show the school's sign-in page. On Windows, install the Microsoft Edge WebView2 Runtime, then open Tollo again.")
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+
+            // While the page loads: the app's background and a sign of progress, not a blank page.
+            Rectangle {
+                objectName: "pageLoading"
+                anchors.fill: parent
+                visible: !failure.visible && !!webLoader.item && webLoader.item.loading && !controller.finishing
+                color: Theme.background
+                Column {
+                    anchors.centerIn: parent
+                    width: Math.min(parent.width - 32, 420)
+                    spacing: 12
+                    BusyIndicator {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        running: parent.parent.visible
+                        Accessible.name: loadingText.text
+                    }
+                    Text {
+                        id: loadingText
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        text: qsTr("Loading the sign-in page…")
+                        font: Theme.type.font("bodyMedium")
+                        color: Theme.tollo.secondaryText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                }
+            }
+
+            // The page could not load, or the web engine cannot run on this device.
+            Rectangle {
+                id: failure
+                objectName: "signInFailure"
+                readonly property bool engineMissing: webLoader.status === Loader.Error
+                anchors.fill: parent
+                visible: engineMissing || controller.notice === "loadFailed"
+                color: Theme.background
+
+                Column {
+                    anchors.centerIn: parent
+                    width: Math.min(parent.width - 32, 440)
+                    spacing: 12
+
+                    Icon {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        name: failure.engineMissing ? "error_outline" : "wifi_off"
+                        size: 40
+                        color: Theme.tollo.secondaryText
+                    }
+                    Text {
+                        objectName: "failureTitle"
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        text: failure.engineMissing ? qsTr("This device can't show the school's sign-in page. On Windows, install the Microsoft Edge WebView2 Runtime, then open Tollo again.")
+                                                    : qsTr("Couldn't open the sign-in page")
+                        font: Theme.type.font(failure.engineMissing ? "bodyLarge" : "titleMedium", failure.engineMissing ? 500 : 600)
+                        color: Theme.tollo.plainText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                    Text {
+                        objectName: "failureText"
+                        visible: !failure.engineMissing
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        text: qsTr("Your school's sign-in page didn't load. Check your internet connection, then load it again.")
+                        font: Theme.type.font("bodyMedium")
+                        color: Theme.tollo.secondaryText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                    Row {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        spacing: 12
+                        FilledButton {
+                            objectName: "failureReload"
+                            visible: !failure.engineMissing
+                            text: qsTr("Reload", "the failure panel's button, worded as the notice above it")
+                            onClicked: controller.reload()
+                        }
+                        OutlinedButton {
+                            objectName: "failureDemo"
+                            text: qsTr("Try a demo")
+                            onClicked: controller.tryDemo()
+                        }
+                    }
+                }
             }
         }
 
@@ -227,14 +306,12 @@ Page {
             Layout.margins: 12
             spacing: 2
 
-            Button {
+            FilledButton {
                 objectName: "demoButton"
                 Layout.alignment: Qt.AlignHCenter
                 text: qsTr("Try a demo")
                 onClicked: controller.tryDemo()
-                Accessible.name: text
                 Accessible.description: qsTr("Opens Tollo with a sample timetable, homework and grades. No account needed.")
-                Accessible.onPressAction: clicked()
             }
             Label {
                 Layout.fillWidth: true
@@ -260,6 +337,7 @@ Page {
         id: emailDialog
         objectName: "emailDialog"
         parent: Overlay.overlay
+        controller: controller
         email: controller.email
         onChosen: function (value) { controller.rememberEmail(value) }
     }

@@ -8,6 +8,7 @@ import Tollo
 Dialog {
     id: dialog
 
+    required property LoginScreenController controller
     // The address remembered now ("" for none).
     property string email
     // Closed with a value: the address to remember, or "" to forget it.
@@ -74,7 +75,7 @@ Dialog {
             objectName: "saveButton"
             text: qsTr("Save")
             flat: true
-            enabled: field.text.indexOf("@") >= 0
+            enabled: dialog.controller.canSaveEmail(field.text)
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             onClicked: { dialog.chosen(field.text.trim()); dialog.close() }
             Accessible.name: text

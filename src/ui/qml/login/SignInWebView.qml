@@ -13,6 +13,8 @@ WebEngineView {
     profile: SchoolWeb.profile
     url: controller.webUrl
     settings.focusOnNavigationEnabled: true
+    // Before the first paint the view shows the app's background, not white.
+    backgroundColor: Theme.background
 
     Component.onCompleted: controller.viewReady = true
     Component.onDestruction: controller.viewReady = false
@@ -34,6 +36,12 @@ WebEngineView {
             controller.loadStopped()
             break
         }
+    }
+
+    // The page's own process ended: the screen shows it as a page that failed to load.
+    onRenderProcessTerminated: function (status, exitCode) {
+        if (status !== WebEngineView.NormalTerminationStatus)
+            controller.loadFailedWith(-1)
     }
 
     // No pop-up windows: the sign-in stays on this page.
