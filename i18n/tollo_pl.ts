@@ -120,6 +120,14 @@
         <source>Grade</source>
         <translation>Ocena</translation>
     </message>
+    <message>
+        <source>Tollo couldn&apos;t save the downloaded information on this computer, so nothing was updated. Check that the disk has free space, then try again.</source>
+        <translation>Tollo nie mogło zapisać pobranych informacji na tym komputerze, więc nic nie zostało zaktualizowane. Sprawdź, czy na dysku jest wolne miejsce, i spróbuj ponownie.</translation>
+    </message>
+    <message>
+        <source>Something went wrong. Please try again.</source>
+        <translation>Coś poszło nie tak. Spróbuj ponownie.</translation>
+    </message>
 </context>
 <context>
     <name>DeadlineRow</name>

@@ -7,6 +7,7 @@
 #include <QCoroNetworkReply>
 
 #include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSslConfiguration>
@@ -57,16 +58,18 @@ bool isHttpStatusError(QNetworkReply::NetworkError e)
     return (code >= 201 && code <= 299) || (code >= 401 && code <= 499) || e == QNetworkReply::ProtocolInvalidOperationError;
 }
 
-// Connection-level failures: nothing reached the school system or the line broke.
-bool isOffline(QNetworkReply::NetworkError e)
+// Connection-level failures: the school system could not be reached, or the
+// line broke before it answered. A line that breaks after the answer began is
+// the server's doing, not the student's connection.
+bool isOffline(QNetworkReply::NetworkError e, bool answered)
 {
     switch (e) {
+    case QNetworkReply::RemoteHostClosedError: // a reset reads the same as a close here
+        return !answered;
     case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::RemoteHostClosedError:
     case QNetworkReply::HostNotFoundError:
     case QNetworkReply::TemporaryNetworkFailureError:
     case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::UnknownNetworkError:
         return true;
     default:
         break;
@@ -74,6 +77,16 @@ bool isOffline(QNetworkReply::NetworkError e)
     const int code = int(e);
     return code >= 101 && code <= 199; // the proxy could not be reached or dropped the line
 }
+
+// The API is authorised by the token alone. A jar would keep one student's
+// cookies for the next student's requests, so the client keeps none.
+class NoCookies final : public QNetworkCookieJar
+{
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
+    bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
+};
 
 QString joinQuery(const QList<std::pair<QString, QString>> &query)
 {
@@ -99,6 +112,7 @@ EskraClient::EskraClient(EskraConnection connection)
 {
     if (m_connection.origin.isEmpty())
         m_connection.origin = Eskra::origin();
+    m_network->setCookieJar(new NoCookies(m_network.get()));
 }
 
 EskraClient::~EskraClient() = default;
@@ -106,6 +120,9 @@ EskraClient::~EskraClient() = default;
 QNetworkRequest EskraClient::baseRequest(const QUrl &url) const
 {
     QNetworkRequest request(url);
+    // The network layer would otherwise add the computer's own languages; the
+    // school system hears only the app's language.
+    request.setRawHeader("Accept-Language", languageTag());
     // Redirects are followed here, within the origin only, so the token stays with the school system.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     if (!m_connection.trustedCertificates.isEmpty()) {
@@ -121,7 +138,7 @@ QNetworkRequest EskraClient::standardRequest(const QUrl &url, const QString &tok
     QNetworkRequest request = baseRequest(url);
     request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
     request.setRawHeader("Accept", "application/json");
-    request.setRawHeader("Content-Language", m_polish ? "pl-PL" : "en-EN");
+    request.setRawHeader("Content-Language", languageTag());
     return request;
 }
 
@@ -153,7 +170,7 @@ QCoro::Task<Json> EskraClient::getJson(QNetworkRequest request, QString secret)
         if (timedOut || error == QNetworkReply::TimeoutError)
             fail(SchoolErrorKind::network, timedOutMessage);
         if (error != QNetworkReply::NoError && !(status.isValid() && isHttpStatusError(error))) {
-            if (isOffline(error))
+            if (isOffline(error, headersArrived || status.isValid()))
                 fail(SchoolErrorKind::offline);
             if (error == QNetworkReply::SslHandshakeFailedError)
                 m_network->clearConnectionCache();

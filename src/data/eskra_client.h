@@ -45,6 +45,7 @@ public:
     QCoro::Task<Json> fetchView(QString token, QString view, QList<std::pair<QString, QString>> query);
 
 private:
+    QByteArray languageTag() const { return m_polish ? "pl-PL" : "en-EN"; }
     QNetworkRequest standardRequest(const QUrl &url, const QString &token) const;
     QNetworkRequest baseRequest(const QUrl &url) const;
     QNetworkRequest viewRequest(const QString &path, const QString &token) const;

@@ -4,13 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <qt6keychain/keychain.h>
 
-#include <cstdio>
-#include <stdexcept>
-#include <unistd.h>
 
 namespace {
 std::unique_ptr<Storage> &instanceRef()
@@ -106,22 +104,18 @@ void Storage::writeJson(const QString &name, const Json &value)
     if (!m_directory)
         return;
     const QByteArray bytes = JsonUtil::dump(value);
-    const QString target = filePath(name);
-    const QString temp = target + QStringLiteral(".tmp");
-    QFile file(temp);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error("cannot open the temporary file");
-    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0) {
-        file.close();
-        QFile::remove(temp);
-        throw std::runtime_error("cannot write the temporary file");
+    // QSaveFile writes beside the target, syncs it to disk and replaces the
+    // target in one step on every platform, so a reader sees old or new, never half.
+    QSaveFile file(filePath(name));
+    if (!file.open(QIODevice::WriteOnly))
+        throw StorageException(file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        throw StorageException(why);
     }
-    file.close();
-    // rename(2) replaces the target in one step, so a reader sees old or new, never half.
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
-        QFile::remove(temp);
-        throw std::runtime_error("cannot replace the file");
-    }
+    if (!file.commit())
+        throw StorageException(file.errorString());
 }
 
 void Storage::remove(const QString &name)
@@ -155,8 +149,10 @@ void Storage::setIdSet(const QString &key, const QStringList &ids)
 {
     QStringList unique = ids;
     unique.removeDuplicates();
-    if (unique.size() > 2000)
-        unique.resize(2000);
+    // Sets only grow at the end, so the newest ids are the last ones; keeping
+    // the first would stop remembering anything once a student passed the cap.
+    if (unique.size() > maxIdSetSize)
+        unique.remove(0, unique.size() - maxIdSetSize);
     m_preferences->setValue(key, unique);
 }
 

@@ -10,6 +10,18 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
+
+// A file of the application-support directory could not be written. The
+// message is the platform's, for logs; students see their own language's text.
+class StorageException : public std::runtime_error
+{
+public:
+    explicit StorageException(const QString &message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
 
 // Secrets live only here: the platform secret store (Secret Service on Linux).
 // Every failure reads as "nothing stored"; failed writes are silent.
@@ -53,12 +65,14 @@ public:
     QString filePath(const QString &name) const;
     // None when there is no directory, no file, or it does not decode.
     std::optional<Json> readJson(const QString &name) const;
-    // Writes name + ".tmp", flushes it to disk and renames it onto name. Throws on failure.
+    // Replaces the file atomically, synced to disk. Throws StorageException on failure.
     void writeJson(const QString &name, const Json &value);
     void remove(const QString &name);
     int deleteStartingWith(const QString &prefix);
 
+    static constexpr qsizetype maxIdSetSize = 2000;
     QStringList idSet(const QString &key) const;
+    // Keeps the newest maxIdSetSize ids (the end of the list), in order.
     void setIdSet(const QString &key, const QStringList &ids);
 
 private:

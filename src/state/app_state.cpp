@@ -6,6 +6,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -203,20 +204,24 @@ QCoro::Task<void> AppState::_loadCore()
         std::rethrow_exception(failure);
     ensureCurrent(self, g);
 
+    // Saved before it is shown: a download that cannot be kept fails as a
+    // whole, so the screens always show what the disk holds.
+    const QDateTime loadedAt = SchoolTime::now();
+    if (!isDemo())
+        SchoolCache::save(*events, *grades, *homework, loadedAt, user);
+
     m_user = std::move(user);
     m_events = std::move(*events);
     m_weekEvents = m_events;
     m_homework = std::move(*homework);
     m_grades = std::move(*grades);
     m_loadedWeeks = Timetable::outlookWeeks(from);
-    m_lastUpdated = SchoolTime::now();
+    m_lastUpdated = loadedAt;
     m_issue.reset();
     seedSeenIfNeeded();
 
     QList<ChangeItem> news;
     if (!isDemo()) {
-        SchoolCache::save(m_events, m_grades, m_homework, *m_lastUpdated, m_user);
-        ensureCurrent(self, g);
         news = ChangeTracker::detect(m_events, m_grades, m_homework, _changeWords());
         ensureCurrent(self, g);
         m_changes = ChangeTracker::pending();
@@ -258,11 +263,16 @@ LoadIssue AppState::issueFor(std::exception_ptr error) const
         return LoadIssue{SchoolErrorKind::network, std::nullopt}; // nothing to tell: the student moved on
     } catch (const SchoolException &e) {
         return issueFor(e);
+    } catch (const StorageException &) {
+        return LoadIssue{SchoolErrorKind::network,
+                         strings().translate("AppState", "Tollo couldn't save the downloaded information on this computer, so "
+                                                         "nothing was updated. Check that the disk has free space, then try again.")};
     } catch (const std::exception &e) {
-        return LoadIssue{SchoolErrorKind::network, QString::fromUtf8(e.what())};
+        if (*e.what())
+            return LoadIssue{SchoolErrorKind::network, QString::fromUtf8(e.what())};
     } catch (...) {
     }
-    return LoadIssue{SchoolErrorKind::network, QStringLiteral("Unknown error")};
+    return LoadIssue{SchoolErrorKind::network, strings().translate("AppState", "Something went wrong. Please try again.")};
 }
 
 LoadIssue AppState::issueFor(const SchoolException &error) const
@@ -341,9 +351,10 @@ void AppState::_clearSnapshot()
     ChangeTracker::reset();
 }
 
-void AppState::_saveSnapshot()
+void AppState::_saveSnapshot(const QList<CalendarEvent> &events, const QList<Grade> &grades, const QList<Homework> &homework) const
 {
-    SchoolCache::save(m_events, m_grades, m_homework, m_lastUpdated.value_or(SchoolTime::now()), m_user);
+    if (!isDemo())
+        SchoolCache::save(events, grades, homework, m_lastUpdated.value_or(SchoolTime::now()), m_user);
 }
 
 QCoro::Task<std::optional<QString>> AppState::_retryToken(QString used)
@@ -418,14 +429,15 @@ QCoro::Task<void> AppState::ensureWeek(QDateTime day, bool force)
         const QList<CalendarEvent> fresh =
             co_await authed<QList<CalendarEvent>>([this, w, end](QString t) { return provider().fetchCalendar(t, w, end); });
         ensureCurrent(self, g);
+        if (Timetable::outlookWeeks(SchoolTime::weekStart(SchoolTime::now())).contains(w)) {
+            QList<CalendarEvent> events = m_events;
+            replaceRange(events, w, end, fresh);
+            events = Timetable::sortedByStart(events);
+            _saveSnapshot(events, m_grades, m_homework);
+            m_events = std::move(events);
+        }
         replaceRange(m_weekEvents, w, end, fresh);
         m_loadedWeeks.insert(w);
-        if (Timetable::outlookWeeks(SchoolTime::weekStart(SchoolTime::now())).contains(w)) {
-            replaceRange(m_events, w, end, fresh);
-            m_events = Timetable::sortedByStart(m_events);
-            if (!isDemo())
-                _saveSnapshot();
-        }
     } catch (...) {
         failure = std::current_exception();
     }
@@ -450,9 +462,13 @@ QCoro::Task<void> AppState::_reloadList(QList<T> AppState::*list, std::function<
     try {
         QList<T> fresh = co_await authed<QList<T>>(std::move(fetch));
         ensureCurrent(self, g);
-        this->*list = std::move(fresh);
-        if (!isDemo())
-            _saveSnapshot();
+        QList<T> previous = std::exchange(this->*list, std::move(fresh));
+        try {
+            _saveSnapshot(m_events, m_grades, m_homework);
+        } catch (...) {
+            this->*list = std::move(previous); // the screens keep showing what the disk holds
+            throw;
+        }
         emit changed();
     } catch (...) {
         if (self && m_generation == g)

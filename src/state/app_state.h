@@ -202,7 +202,8 @@ private:
     void _handleSessionExpired();
     void _invalidate();
     void _clearSnapshot();
-    void _saveSnapshot();
+    // Throws StorageException when the snapshot cannot be written.
+    void _saveSnapshot(const QList<CalendarEvent> &events, const QList<Grade> &grades, const QList<Homework> &homework) const;
     void _setDemoMode(bool on);
 
     AuthStore &m_auth;

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 // A set of ids that remembers insertion order, so that the preferences keep the
-// oldest entries when the store trims the list. Values are implicitly shared:
+// newest entries when the store trims the list. Values are implicitly shared:
 // a copy handed out is never changed by later edits of the original.
 class IdSet
 {

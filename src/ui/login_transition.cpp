@@ -20,7 +20,7 @@ bool LoginObservation::isKnownSchoolPage(const QUrl &origin) const
     const QString fragment = href->fragment(QUrl::FullyEncoded);
     if (fragment.isEmpty())
         return false;
-    const QUrl route(fragment, QUrl::StrictMode);
+    const QUrl route(fragment, QUrl::TolerantMode);
     if (!route.isValid() || !route.isRelative())
         return false;
     const QUrlQuery query(route);
@@ -42,7 +42,8 @@ std::optional<LoginObservation> LoginObservation::fromProbe(const QString &text)
     if (href == json->end() || !href->is_string())
         return std::nullopt;
     LoginObservation o;
-    const QUrl url(JsonUtil::qstr(href->get<std::string>()), QUrl::StrictMode);
+    // Read as a browser writes it: a page's address may carry { } | ^ unencoded.
+    const QUrl url(JsonUtil::qstr(href->get<std::string>()), QUrl::TolerantMode);
     if (url.isValid() && !url.isEmpty())
         o.href = url;
     if (const auto token = json->find("token"); token != json->end() && token->is_string())

@@ -56,6 +56,7 @@ private Q_SLOTS:
     void views_data();
     void views();
     void parallelFetches();
+    void cookiesNeverTravel();
     void calendarRequest();
     void homeworkDetailRequest();
     void bareJsonStringIsReturned();
@@ -169,6 +170,8 @@ void TestEskraClient::views()
         QCOMPARE(r.header("Authorization"), "Bearer " + token.toUtf8());
         QCOMPARE(r.header("Accept"), "application/json");
         QCOMPARE(r.header("Content-Language"), polish ? "pl-PL" : "en-EN");
+        // Never the computer's own languages: only the app's.
+        QCOMPARE(r.header("Accept-Language"), polish ? "pl-PL" : "en-EN");
         // The standard headers go out in this order.
         QStringList order;
         for (const auto &[name, value] : r.headers) {
@@ -192,6 +195,25 @@ void TestEskraClient::parallelFetches()
     QCOMPARE(awaitSync(std::move(calendar)).size(), 5);
     QCOMPARE(awaitSync(std::move(user)).id, "student-17");
     QCOMPARE(m_server.requests().size(), 4);
+}
+
+// One client serves every account of the app's life: nothing the server sets
+// for one student may go out with the next student's requests.
+void TestEskraClient::cookiesNeverTravel()
+{
+    const QString second = QStringLiteral("second-student-token-0123456789");
+    m_server.setTokens({token, second});
+    m_server.setApiCookie("lb_session=first-student");
+    EskraClient eskra = client();
+    QCOMPARE(awaitSync(eskra.fetchUser(token)).id, "student-17");
+    m_server.setApiCookie("lb_session=second-student");
+    awaitSync(eskra.fetchHomework(second));
+    awaitSync(eskra.fetchCalendar(second, wall(2025, 3, 31), wall(2025, 4, 7)));
+    m_server.setApiCookie({});
+    m_server.setTokens({token});
+    QCOMPARE(m_server.requests().size(), 3);
+    for (const ReceivedRequest &r : m_server.requests())
+        QVERIFY2(r.header("Cookie").isEmpty(), r.header("Cookie").constData());
 }
 
 void TestEskraClient::calendarRequest()
@@ -262,6 +284,8 @@ void TestEskraClient::failures_data()
     QTest::newRow("redirect to plain http") << EskraFault{Kind::redirect, "http://127.0.0.1/dashboard-service/v2/eskra/me"} << token
                                             << SchoolErrorKind::badResponse << 1;
     QTest::newRow("connection reset") << EskraFault{Kind::reset} << token << SchoolErrorKind::offline << -1;
+    // The student's line is fine: the server hung up half-way through its answer.
+    QTest::newRow("closed mid-body") << EskraFault{Kind::closeMidBody} << token << SchoolErrorKind::network << 1;
 }
 
 void TestEskraClient::failures()
@@ -276,6 +300,8 @@ void TestEskraClient::failures()
     QVERIFY(failure);
     QCOMPARE(failure->kind, kind);
     QVERIFY(!failure->message || !failure->message->contains(usedToken));
+    if (kind == SchoolErrorKind::network)
+        QVERIFY(failure->message && !failure->message->isEmpty()); // shown to the student as it stands
     if (requests >= 0)
         QCOMPARE(m_server.requests().size(), requests);
 }

@@ -10,7 +10,10 @@
 #include <QTest>
 
 #include <atomic>
+#include <csignal>
 #include <thread>
+
+#include <sys/resource.h>
 
 namespace {
 const QString cacheName = QString::fromLatin1(SchoolCache::fileName);
@@ -80,7 +83,7 @@ private Q_SLOTS:
         reader.join();
         QVERIFY(reads > 0);
         QCOMPARE(torn.load(), 0);
-        QVERIFY(!QFile::exists(path(QStringLiteral("big.json.tmp"))));
+        QCOMPARE(QDir(path(QString())).entryList(QDir::Files), QStringList{QStringLiteral("big.json")}); // nothing left beside it
         QCOMPARE((*m_storage->readJson(QStringLiteral("big.json")))[0]["i"].get<int>(), 14);
     }
 
@@ -91,15 +94,37 @@ private Q_SLOTS:
         QCOMPARE((*m_storage->readJson(QStringLiteral("a.json")))["v"].get<int>(), 1);
         m_storage->writeJson(QStringLiteral("a.json"), Json{{"v", 2}});
         QCOMPARE((*m_storage->readJson(QStringLiteral("a.json")))["v"].get<int>(), 2);
-        QVERIFY(!QFile::exists(path(QStringLiteral("a.json.tmp"))));
+    }
+
+    void writeJsonReplacesAnExistingFileEveryTime()
+    {
+        // Replacing must not depend on the target being absent (a plain rename fails on some systems).
+        for (int v = 1; v <= 3; ++v)
+            m_storage->writeJson(QStringLiteral("r.json"), Json{{"v", v}});
+        QCOMPARE((*m_storage->readJson(QStringLiteral("r.json")))["v"].get<int>(), 3);
     }
 
     void failedWriteKeepsTheOldFile()
     {
         m_storage->writeJson(QStringLiteral("b.json"), Json{{"v", 1}});
-        QDir().mkpath(path(QStringLiteral("b.json.tmp"))); // the temporary name is blocked by a directory
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, m_storage->writeJson(QStringLiteral("b.json"), Json{{"v", 2}}));
+        // A full disk, as root can meet it: the process may not write past 64 bytes.
+        rlimit previous{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = previous;
+        small.rlim_cur = 64;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        bool threw = false;
+        try {
+            m_storage->writeJson(QStringLiteral("b.json"), Json{{"v", 2}, {"padding", std::string(500, 'x')}});
+        } catch (const StorageException &) {
+            threw = true;
+        }
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(threw);
         QCOMPARE((*m_storage->readJson(QStringLiteral("b.json")))["v"].get<int>(), 1);
+        QCOMPARE(QDir(path(QString())).entryList(QDir::Files), QStringList{QStringLiteral("b.json")});
     }
 
     void noDirectoryMeansNoFiles()
@@ -125,17 +150,17 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(path(QStringLiteral("chat_dir"))).isDir());
     }
 
-    void idSetKeepsFirst2000InOrder()
+    void idSetKeepsTheNewest2000InOrder()
     {
         QStringList ids;
-        for (int i = 0; i < 2500; ++i)
+        for (int i = 0; i < 2001; ++i)
             ids << QStringLiteral("id-%1").arg(i);
         ids.insert(5, QStringLiteral("id-1")); // a duplicate does not take a place
         m_storage->setIdSet(QStringLiteral("seen_homework"), ids);
         const QStringList stored = m_storage->idSet(QStringLiteral("seen_homework"));
         QCOMPARE(stored.size(), 2000);
-        QCOMPARE(stored.first(), QStringLiteral("id-0"));
-        QCOMPARE(stored.last(), QStringLiteral("id-1999"));
+        QCOMPARE(stored.first(), QStringLiteral("id-1"));
+        QCOMPARE(stored.last(), QStringLiteral("id-2000")); // the newest is remembered
         QVERIFY(m_storage->idSet(QStringLiteral("starred_homework")).isEmpty());
         m_storage->setIdSet(QStringLiteral("one"), {QStringLiteral("only, with comma")});
         QCOMPARE(m_storage->idSet(QStringLiteral("one")), QStringList{QStringLiteral("only, with comma")});

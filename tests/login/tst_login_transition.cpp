@@ -147,6 +147,28 @@ private Q_SLOTS:
         QCOMPARE(o->requiresUserInput, input);
     }
 
+    // Addresses exactly as the page's location reports them.
+    void probedAddress_data()
+    {
+        QTest::addColumn<QString>("href");
+        QTest::addColumn<bool>("schoolOrigin");
+        QTest::addColumn<bool>("knownPage");
+        QTest::newRow("braces and bars in the query") << "https://eskra.example.edu/?ref={a}|^b#/temp/course_dashboard?id=7" << true << true;
+        QTest::newRow("braces in the route") << "https://eskra.example.edu/#/temp/form?path=my_homework_list_edit&id=hw-1&f={x|y^z}" << true << true;
+        QTest::newRow("elsewhere, same characters") << "https://evil.test/?{a}#/temp/course_dashboard?id=7" << false << false;
+    }
+
+    void probedAddress()
+    {
+        QFETCH(QString, href);
+        QFETCH(bool, schoolOrigin);
+        QFETCH(bool, knownPage);
+        const auto o = LoginObservation::fromProbe(QStringLiteral(R"({"href":"%1","token":null,"requiresUserInput":false})").arg(href));
+        QVERIFY(o && o->href);
+        QCOMPARE(o->isSchoolOrigin(school), schoolOrigin);
+        QCOMPARE(o->isKnownSchoolPage(school), knownPage);
+    }
+
     // What a school page shown inside the app does with each navigation.
     void navigation_data()
     {

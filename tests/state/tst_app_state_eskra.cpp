@@ -110,13 +110,13 @@ class TestAppStateEskra : public QObject
 
     // A state as the app builds it at start, signed in with `token` when given.
     std::unique_ptr<AppState> makeState(std::optional<QString> token = oldToken, std::unique_ptr<SchoolProvider> provider = nullptr,
-                                        bool background = false)
+                                        bool background = false, QString language = QStringLiteral("en"))
     {
         m_auths.push_back(std::make_unique<AuthStore>(*m_storage));
         AuthStore &auth = *m_auths.back();
         if (token)
             awaitSync(auth.save(*token));
-        auto state = std::make_unique<AppState>(auth, []() -> const L & { return lookupL(QStringLiteral("en")); },
+        auto state = std::make_unique<AppState>(auth, [language]() -> const L & { return lookupL(language); },
                                                 provider ? std::move(provider) : client(), background);
         return state;
     }
@@ -596,6 +596,63 @@ private Q_SLOTS:
         QVERIFY(snapshot);
         QCOMPARE(snapshot->grades, state->grades());
         QCOMPARE(snapshot->homework, state->homework());
+    }
+
+    // The data folder cannot be written (a full or vanished disk): the download
+    // fails as a whole, in the student's language, and nothing on screen moves
+    // ahead of what a restart would show.
+    void downloadThatCannotBeSavedChangesNothing_data()
+    {
+        QTest::addColumn<QString>("load");
+        QTest::newRow("full refresh") << QStringLiteral("refresh");
+        QTest::newRow("grades") << QStringLiteral("grades");
+        QTest::newRow("homework") << QStringLiteral("homework");
+        QTest::newRow("this week") << QStringLiteral("week");
+    }
+    void downloadThatCannotBeSavedChangesNothing()
+    {
+        QFETCH(QString, load);
+        auto state = makeState(oldToken, nullptr, false, QStringLiteral("pl"));
+        awaitSync(state->load());
+        awaitSync(state->refresh());
+        const QByteArray saved = fileBytes(SchoolCache::fileName);
+        const auto events = state->events();
+        const auto homework = state->homework();
+        const auto grades = state->grades();
+        m_server->setFixture(QStringLiteral("grades_student_list"), R"({"data": [{"rowsData": [
+            {"ci_name": "Physics", "column_name": "Optics quiz", "group_name": "Term 2", "grade": "4"}]}]})");
+        m_server->setFixture(QStringLiteral("my_homework_list"), R"({"data": {"grid": {"rowsData": [
+            {"id": "hw-9", "homework_name": "Essay", "ci_name": "History", "deadline": "2025-04-09 23:59", "status": "assigned"}]}}})");
+        m_server->setFixture(QStringLiteral("calendar_sp"), R"({"calendar_lesson_sp": []})");
+
+        const QString folder = m_dir.filePath(QStringLiteral("data"));
+        const QString away = m_dir.filePath(QStringLiteral("data-away"));
+        QVERIFY(QDir().rename(folder, away));
+        {
+            QFile blocker(folder); // a file where the folder was: nothing can be written inside
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        m_now = m_now.addSecs(900);
+        if (load == QLatin1String("refresh"))
+            awaitSync(state->refresh());
+        else if (load == QLatin1String("grades"))
+            awaitSync(state->loadGrades());
+        else if (load == QLatin1String("homework"))
+            awaitSync(state->reloadHomework());
+        else
+            awaitSync(state->ensureWeek(m_now, true));
+        QVERIFY(QFile::remove(folder));
+        QVERIFY(QDir().rename(away, folder));
+
+        QVERIFY(state->banner());
+        QCOMPARE(state->banner()->text,
+                 std::optional<QString>(QStringLiteral("Tollo nie mogło zapisać pobranych informacji na tym komputerze, więc nic nie "
+                                                       "zostało zaktualizowane. Sprawdź, czy na dysku jest wolne miejsce, i spróbuj ponownie.")));
+        QCOMPARE(state->events(), events);
+        QCOMPARE(state->homework(), homework);
+        QCOMPARE(state->grades(), grades);
+        QCOMPARE(fileBytes(SchoolCache::fileName), saved);
+        QVERIFY(!state->refreshing() && !state->loadingWeek());
     }
 
     void languageOfTheSchoolSystem()

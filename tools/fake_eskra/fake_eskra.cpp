@@ -138,7 +138,9 @@ void FakeEskra::serveApi(const QHttpServerRequest &request, Responder &&responde
     record(request);
     if (applyFault(request, responder))
         return;
-    const QHttpServerResponder::HeaderList json{{"Content-Type", "application/json"}};
+    QHttpServerResponder::HeaderList json{{"Content-Type", "application/json"}};
+    if (!m_apiCookie.isEmpty())
+        json.push_back({"Set-Cookie", m_apiCookie + "; Path=/; Secure; HttpOnly"});
 
     QString token;
     if (tokenInQuery) {
@@ -192,6 +194,13 @@ bool FakeEskra::applyFault(const QHttpServerRequest &request, Responder &respond
         responder.writeHeaders({{"Content-Type", "application/json"}, {"Content-Length", "1000"}});
         responder.writeBody(QByteArray(R"({"id":")"));
         m_stalled.push_back(std::make_unique<Responder>(std::move(responder)));
+        return true;
+    case EskraFault::Kind::closeMidBody:
+        responder.writeStatusLine(Responder::StatusCode::Ok);
+        responder.writeHeaders({{"Content-Type", "application/json"}, {"Content-Length", "1000"}});
+        responder.writeBody(QByteArray(R"({"id":")"));
+        if (QTcpSocket *socket = responder.socket())
+            socket->disconnectFromHost();
         return true;
     case EskraFault::Kind::reset:
         resetConnection(responder);

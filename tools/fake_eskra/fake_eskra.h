@@ -38,6 +38,7 @@ struct EskraFault {
         redirect,      // 302 to `location` (resolved by the client against the request URL)
         stall,         // accepts the request and never answers
         stallBody,     // sends the headers and part of the body, then nothing
+        closeMidBody,  // sends a 200 with part of its body, then closes the connection
         reset,         // drops the connection with a TCP reset
         status,        // answers `status` with a short JSON body
         notJson,       // 200 with a body that is not JSON
@@ -94,6 +95,8 @@ public:
     void setFixture(const QString &name, const QByteArray &body) { m_fixtureOverrides.insert(name, body); }
 
     void setTokens(const QSet<QString> &tokens) { m_tokens = tokens; }
+    // Every API answer sets this cookie ("name=value"), as a load balancer in front of the school system might.
+    void setApiCookie(const QByteArray &cookie) { m_apiCookie = cookie; }
     void setFault(const EskraFault &fault) { m_fault = fault; }
     void clearFault() { m_fault = EskraFault(); }
 
@@ -146,6 +149,7 @@ private:
     QString m_fixtureDir;
     QHash<QString, QByteArray> m_fixtureOverrides;
     QSet<QString> m_tokens;
+    QByteArray m_apiCookie;
     EskraFault m_fault;
     QList<ReceivedRequest> m_requests;
     int m_connections = 0;
