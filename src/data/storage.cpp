@@ -109,7 +109,9 @@ void Storage::writeJson(const QString &name, const Json &value)
     QSaveFile file(filePath(name));
     if (!file.open(QIODevice::WriteOnly))
         throw StorageException(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
+    // flush() before commit(): commit() alone would move a short file into
+    // place when the last buffered write fails (a full disk).
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString why = file.errorString();
         file.cancelWriting();
         throw StorageException(why);

@@ -138,9 +138,13 @@ void FakeEskra::serveApi(const QHttpServerRequest &request, Responder &&responde
     record(request);
     if (applyFault(request, responder))
         return;
-    QHttpServerResponder::HeaderList json{{"Content-Type", "application/json"}};
-    if (!m_apiCookie.isEmpty())
-        json.push_back({"Set-Cookie", m_apiCookie + "; Path=/; Secure; HttpOnly"});
+    const QByteArray cookie = m_apiCookie + "; Path=/; Secure; HttpOnly";
+    const auto answer = [&](const QByteArray &body, Responder::StatusCode status) {
+        if (m_apiCookie.isEmpty())
+            responder.write(body, {{"Content-Type", "application/json"}}, status);
+        else
+            responder.write(body, {{"Content-Type", "application/json"}, {"Set-Cookie", cookie}}, status);
+    };
 
     QString token;
     if (tokenInQuery) {
@@ -151,15 +155,15 @@ void FakeEskra::serveApi(const QHttpServerRequest &request, Responder &&responde
             token = QString::fromUtf8(auth.mid(7));
     }
     if (token.isEmpty() || !m_tokens.contains(token)) {
-        responder.write(QByteArray(R"({"error":"unauthorized"})"), json, Responder::StatusCode::Unauthorized);
+        answer(QByteArray(R"({"error":"unauthorized"})"), Responder::StatusCode::Unauthorized);
         return;
     }
     const auto body = fixtureName.isEmpty() ? std::nullopt : fixture(fixtureName);
     if (!body) {
-        responder.write(QByteArray(R"({"error":"not found"})"), json, Responder::StatusCode::NotFound);
+        answer(QByteArray(R"({"error":"not found"})"), Responder::StatusCode::NotFound);
         return;
     }
-    responder.write(*body, json, Responder::StatusCode::Ok);
+    answer(*body, Responder::StatusCode::Ok);
 }
 
 void FakeEskra::resetConnection(Responder &responder)
