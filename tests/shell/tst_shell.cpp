@@ -350,6 +350,9 @@ private Q_SLOTS:
         QQuickItem *panel = AppFixture::findIn(m_shellWindow.get(), QStringLiteral("accountPanel"));
         QVERIFY(panel);
         QTRY_VERIFY(m_shellWindow->activeFocusItem());
+        // On screen, every time it opens (the sheet slid out of view once already).
+        QTRY_VERIFY(panel->mapToScene(QPointF(0, panel->height())).y() <= m_shellWindow->height() + 0.5);
+        QVERIFY(panel->mapToScene(QPointF(0, 0)).y() >= 0);
         QSet<QString> reached;
         for (int i = 0; i < 8; ++i) {
             QTest::keyClick(m_shellWindow.get(), Qt::Key_Tab);

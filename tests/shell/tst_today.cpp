@@ -83,7 +83,8 @@ private Q_SLOTS:
         QStringList titles;
         for (QQuickItem *row : AppFixture::shownItems(item("deadlineRows"), QStringLiteral("deadlineRow")))
             titles << row->property("title").toString();
-        QVERIFY2(titles.contains(QStringLiteral("Essay: symbolism in Macbeth (600 words)")), qPrintable(titles.join(" | ")));
+        // A number stays with its unit when the title wraps.
+        QVERIFY2(titles.contains(QStringLiteral("Essay: symbolism in Macbeth (600\u00A0words)")), qPrintable(titles.join(" | ")));
 
         // The overdue button opens the Homework tab.
         AppFixture::click(item("overdueButton"));

@@ -1,11 +1,13 @@
 #include "deadline_list_model.h"
 
+#include "text_joins.h"
+
 DeadlineRow DeadlineRow::of(const Homework &h, const HomeworkView &view, const Fmt &fmt, bool isNew)
 {
     const L &l = fmt.strings();
     DeadlineRow row;
     row.homeworkId = h.id;
-    row.title = h.title;
+    row.title = TextJoins::keepNumbersTogether(h.title);
     const QString shortName = shortCourseName(h.course);
     row.course = shortName.isEmpty() ? h.course : shortName;
     row.state = view.stateOf(h);

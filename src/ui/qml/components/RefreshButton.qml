@@ -24,8 +24,10 @@ ToolButton {
         shown: button.visualFocus
         radius: height / 2
     }
-    ToolTip.visible: hovered
-    ToolTip.text: qsTr("Refresh")
+    TolloToolTip {
+        visible: button.hovered
+        text: qsTr("Refresh")
+    }
     Accessible.name: refreshing ? qsTr("Refreshing…") : qsTr("Refresh")
     Accessible.onPressAction: if (enabled) clicked()
 }

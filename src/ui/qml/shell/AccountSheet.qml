@@ -62,8 +62,15 @@ Item {
         width: parent ? parent.width : 0
         height: parent ? parent.height * 0.7 : 0
         padding: 0
+        // Both ends given: the slide out leaves y below the window, the slide in brings it back.
         enter: Transition {
-            NumberAnimation { property: "y"; from: drawer.parent ? drawer.parent.height : 0; duration: 180; easing.type: Easing.OutCubic }
+            NumberAnimation {
+                property: "y"
+                from: drawer.parent ? drawer.parent.height : 0
+                to: drawer.parent ? drawer.parent.height - drawer.height : 0
+                duration: 180
+                easing.type: Easing.OutCubic
+            }
         }
         exit: Transition {
             NumberAnimation { property: "y"; to: drawer.parent ? drawer.parent.height : 0; duration: 150; easing.type: Easing.InCubic }
@@ -129,13 +136,10 @@ Item {
                         Accessible.role: Accessible.Heading
                         Accessible.name: text
                     }
-                    Button {
+                    OutlinedButton {
                         objectName: "accountDone"
-                        flat: true
                         focus: true
                         text: qsTr("Done")
-                        Accessible.name: text
-                        Accessible.onPressAction: clicked()
                         onClicked: sheet.close()
                     }
                 }
