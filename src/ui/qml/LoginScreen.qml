@@ -200,7 +200,8 @@ Page {
                 visible: !failure.visible
                 opacity: controller.finishing ? 0 : 1
                 enabled: !controller.finishing
-                Component.onCompleted: setSource("login/SignInWebView.qml", { controller: controller })
+                // Reading the profile loads the web engine; without it there is no page to show.
+                Component.onCompleted: if (SchoolWeb.profile) setSource("login/SignInWebView.qml", { controller: controller })
             }
 
             // While the page loads: the app's background and a sign of progress, not a blank page.
@@ -236,7 +237,7 @@ Page {
             Rectangle {
                 id: failure
                 objectName: "signInFailure"
-                readonly property bool engineMissing: webLoader.status === Loader.Error
+                readonly property bool engineMissing: webLoader.status === Loader.Error || !SchoolWeb.profile
                 anchors.fill: parent
                 visible: engineMissing || controller.notice === "loadFailed"
                 color: Theme.background

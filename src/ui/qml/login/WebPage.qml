@@ -41,6 +41,6 @@ Page {
         id: viewLoader
         objectName: "schoolViewLoader"
         anchors.fill: parent
-        Component.onCompleted: setSource("SchoolWebView.qml", { startUrl: page.url })
+        Component.onCompleted: if (SchoolWeb.profile) setSource("SchoolWebView.qml", { startUrl: page.url })
     }
 }
