@@ -238,19 +238,26 @@ private Q_SLOTS:
         typeCode();
         QTRY_VERIFY_WITH_TIMEOUT(hasToken(), 20000);
         const int frontPages = m_server->webRequests(QStringLiteral("/"));
+        const int tokenCalls = m_server->webRequests(QStringLiteral("/auth/token"));
+        const int signedInTokenCalls = m_server->signedInWebRequests(QStringLiteral("/auth/token"));
+        const int emailSteps = m_server->webRequests(QStringLiteral("/auth/email"));
+        const int generation = controller()->pageGeneration();
 
         controller()->clearSession();
         QTRY_VERIFY_WITH_TIMEOUT(m_server->webRequests(QStringLiteral("/")) > frontPages, 20000);
         QVERIFY(!controller()->finishing());
-        QCOMPARE(controller()->pageGeneration() > 0, true);
+        // The page was loaded anew, so scripts of the old one are dropped.
+        QVERIFY(controller()->pageGeneration() > generation);
 
         QWebEnginePage page(SchoolWeb::profile());
         QVERIFY(WebTest::setHtml(page, QStringLiteral("<html></html>"), Eskra::webUrl(m_server->origin())));
         QCOMPARE(WebTest::run(page, QStringLiteral("localStorage.getItem('access_token')"), 0)->toString(), QString());
-        // The reloaded page asks for the e-mail again: the session cookie is gone.
-        const int tokenCalls = m_server->webRequests(QStringLiteral("/auth/token"));
-        QTRY_VERIFY_WITH_TIMEOUT(m_server->webRequests(QStringLiteral("/auth/token")) >= tokenCalls, 10000);
+        // The reloaded page asks the school for a token without the session
+        // cookie, which is gone, so it shows the e-mail step again.
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->webRequests(QStringLiteral("/auth/token")) > tokenCalls, 10000);
+        QCOMPARE(m_server->signedInWebRequests(QStringLiteral("/auth/token")), signedInTokenCalls);
         QTRY_VERIFY_WITH_TIMEOUT(controller()->filled(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->webRequests(QStringLiteral("/auth/email")) > emailSteps, 10000);
         QCOMPARE(m_server->mintedTokens().size(), 1);
     }
 
