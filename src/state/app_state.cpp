@@ -331,6 +331,9 @@ void AppState::_invalidate()
 {
     ++m_generation;
     m_unrenewable.reset();
+    // A renewal still running belongs to the old account: its waiters hear
+    // its end, but calls of the next account never join it.
+    m_renewal.reset();
     m_refreshing = false;
     m_loadingWeek = false;
 }
@@ -357,13 +360,13 @@ void AppState::_saveSnapshot(const QList<CalendarEvent> &events, const QList<Gra
         SchoolCache::save(events, grades, homework, m_lastUpdated.value_or(SchoolTime::now()), m_user);
 }
 
-QCoro::Task<std::optional<QString>> AppState::_retryToken(QString used)
+QCoro::Task<std::optional<QString>> AppState::_retryToken(QString used, int call)
 {
     // Another call renewed the token meanwhile: use that one.
     if (m_auth.token() && *m_auth.token() != used)
         co_return m_auth.token();
 
-    if (m_unrenewable == used)
+    if (m_unrenewable && m_unrenewable->token == used && call <= m_unrenewable->calls)
         co_return std::nullopt;
 
     if (m_renewal) {
@@ -386,7 +389,7 @@ QCoro::Task<std::optional<QString>> AppState::_retryToken(QString used)
         if (self && self->m_renewal == renewal) {
             self->m_renewal.reset();
             if (!renewal->token && self->m_generation == g)
-                self->m_unrenewable = used;
+                self->m_unrenewable = Unrenewable{used, self->m_calls};
         }
         emit renewal->signal.finished();
     };

@@ -196,8 +196,9 @@ private:
     struct Renewal;
 
     static void ensureCurrent(const QPointer<AppState> &self, int generation);
-    // The token to retry a refused call with, or none; renews at most once at a time.
-    QCoro::Task<std::optional<QString>> _retryToken(QString used);
+    // The token to retry a refused call with, or none; renews at most once at
+    // a time. `call` numbers the refused call in the order calls started.
+    QCoro::Task<std::optional<QString>> _retryToken(QString used, int call);
     QCoro::Task<void> _loadCore();
     void _handleSessionExpired();
     void _invalidate();
@@ -234,8 +235,16 @@ private:
     bool m_seenSeeded = false;
 
     std::shared_ptr<Renewal> m_renewal;
-    // The token whose renewal came back empty: later refusals of it give up at once.
-    std::optional<QString> m_unrenewable;
+    // Calls started so far; numbers each call through authed.
+    int m_calls = 0;
+    // A renewal of `token` came back empty when `calls` calls had started:
+    // those calls give up at once on a refusal of that token, so one load
+    // renews at most once. Calls started later (the next load) try again.
+    struct Unrenewable {
+        QString token;
+        int calls = 0;
+    };
+    std::optional<Unrenewable> m_unrenewable;
 };
 
 template<typename T>
@@ -243,6 +252,7 @@ QCoro::Task<T> AppState::authed(std::function<QCoro::Task<T>(QString)> call)
 {
     const QPointer<AppState> self(this);
     const int g = m_generation;
+    const int callNumber = ++m_calls;
     const std::optional<QString> token = isDemo() ? std::optional<QString>(QStringLiteral("demo-session")) : m_auth.token();
     if (!token)
         throw SchoolException(SchoolErrorKind::notAuthenticated);
@@ -255,7 +265,7 @@ QCoro::Task<T> AppState::authed(std::function<QCoro::Task<T>(QString)> call)
         if (e.kind() != SchoolErrorKind::unauthorized || isDemo())
             throw;
     }
-    const std::optional<QString> retry = co_await _retryToken(*token);
+    const std::optional<QString> retry = co_await _retryToken(*token, callNumber);
     ensureCurrent(self, g);
     if (!retry)
         throw SchoolException(SchoolErrorKind::unauthorized);

@@ -409,6 +409,73 @@ private Q_SLOTS:
         QCOMPARE(m_server->requests().size(), 4);
     }
 
+    // A renewal that came back empty during a detail load (a passing failure)
+    // does not doom the next load: the next refresh renews again.
+    void failedRenewalIsTriedAgainInTheNextLoad()
+    {
+        auto state = makeState();
+        awaitSync(state->load());
+        QStringList renewedFrom;
+        state->renewSession = [&](std::optional<QString> refused) -> QCoro::Task<std::optional<QString>> {
+            renewedFrom.append(refused.value_or(QString()));
+            co_return renewedFrom.size() == 1 ? std::nullopt : std::optional<QString>(freshToken);
+        };
+        m_server->setTokens({});
+        try {
+            awaitSync(state->readHomeworkDetail(QStringLiteral("hw-1")));
+            QFAIL("a refused token that cannot be renewed must fail the detail");
+        } catch (const SchoolException &e) {
+            QCOMPARE(e.kind(), SchoolErrorKind::unauthorized);
+        }
+        QCOMPARE(renewedFrom, QStringList({oldToken}));
+        QVERIFY(!state->needsSignIn());
+
+        m_server->setTokens({freshToken});
+        awaitSync(state->refresh());
+        QCOMPARE(renewedFrom, QStringList({oldToken, oldToken}));
+        QVERIFY(!state->needsSignIn());
+        QCOMPARE(state->auth().token(), std::optional<QString>(freshToken));
+        QVERIFY(state->user() && !state->homework().isEmpty());
+        QVERIFY(!state->issue());
+    }
+
+    // A renewal still running when the student signs out ends for the old
+    // account only: the next account's refused call starts its own.
+    void renewalBeforeSignOutIsNotShared()
+    {
+        auto state = makeState();
+        awaitSync(state->load());
+        Gate gate;
+        QStringList renewedFrom;
+        const QString nextToken = QStringLiteral("next-account-token-0123456789");
+        state->renewSession = [&](std::optional<QString> refused) -> QCoro::Task<std::optional<QString>> {
+            renewedFrom.append(refused.value_or(QString()));
+            if (renewedFrom.size() == 1) {
+                ++gate.waiting;
+                co_await qCoro(&gate, &Gate::opened);
+                co_return QStringLiteral("old-account-renewed-0123456789");
+            }
+            co_return freshToken;
+        };
+        m_server->setTokens({});
+        auto oldRefresh = state->refresh();
+        QTRY_COMPARE(gate.waiting, 1);
+        awaitSync(state->logout());
+
+        // The next student signs in; the school refuses that token too.
+        auto signIn = state->didAuthenticate(nextToken);
+        m_server->setTokens({freshToken});
+        QTRY_COMPARE(renewedFrom.size(), 2);
+        QCOMPARE(renewedFrom.last(), nextToken);
+        awaitSync(std::move(signIn));
+        gate.open();
+        awaitSync(std::move(oldRefresh));
+        QVERIFY(!state->needsSignIn());
+        QCOMPARE(state->auth().token(), std::optional<QString>(freshToken));
+        QVERIFY(state->user() && !state->homework().isEmpty());
+        QVERIFY(!state->issue() && !state->banner());
+    }
+
     void expiredSessionInTheBackgroundChangesNothing()
     {
         auto state = makeState(oldToken, nullptr, true);
