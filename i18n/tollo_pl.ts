@@ -729,6 +729,17 @@
     </message>
 </context>
 <context>
+    <name>Root</name>
+    <message>
+        <source>Signing out</source>
+        <translation>Wylogowywanie</translation>
+    </message>
+    <message>
+        <source>Signing out…</source>
+        <translation>Wylogowywanie…</translation>
+    </message>
+</context>
+<context>
     <name>SettingsPlaceholder</name>
     <message>
         <source>Settings</source>

@@ -57,6 +57,7 @@ TolloApp::TolloApp(Storage &storage, const EskraConnection &school, QObject *par
     , m_auth(storage)
     // The state speaks whatever language the settings select at the moment it speaks.
     , m_state(m_auth, [this]() -> const L & { return lookupL(m_settings.resolvedLanguage()); }, std::make_unique<EskraClient>(school))
+    , m_signOut(m_state)
     , m_language(&m_engine)
 {
     if (turnSandboxOffForRoot()) {
@@ -69,6 +70,8 @@ TolloApp::TolloApp(Storage &storage, const EskraConnection &school, QObject *par
         SchoolWeb::configure(school.origin, school.trustedCertificates);
     // A refused token is renewed in a hidden page of the school before anyone is asked to sign in.
     m_state.renewSession = [this](std::optional<QString> refused) { return m_renewer.renew(std::move(refused)); };
+    m_signOut.stopRenewal = [this] { m_renewer.abandon(); };
+    m_signOut.clearWebsiteData = [] { return clearSchoolWebsiteData(); };
     // The app's QML module lives in the resources under :/Tollo.
     m_engine.addImportPath(QStringLiteral("qrc:/"));
     followSettings();
@@ -79,12 +82,17 @@ TolloApp::~TolloApp() = default;
 
 QCoro::Task<bool> TolloApp::start()
 {
+    // A sign-out the last run could not finish (the window closed) ends
+    // before anything of the account is read.
+    if (SignOut::pending())
+        co_await m_signOut.run();
     // Token, marks and the cached snapshot, before the first frame.
     co_await m_state.load();
 
     CurrentTheme::of(&m_engine)->setSettings(&m_settings);
     AppScope *scope = AppScope::of(&m_engine);
     scope->setStores(&m_state, &m_settings);
+    scope->setSignOut(&m_signOut);
     scope->setLanguage(m_language.language());
     connect(&m_language, &LanguageSwitcher::languageChanged, scope, [this, scope] { scope->setLanguage(m_language.language()); });
     m_engine.load(QUrl(QStringLiteral("qrc:/Tollo/qml/Main.qml")));

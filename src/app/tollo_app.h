@@ -5,6 +5,7 @@
 #include "language_switcher.h"
 #include "session.h"
 #include "settings_store.h"
+#include "sign_out.h"
 #include "storage.h"
 
 #include <QCoroTask>
@@ -35,6 +36,8 @@ public:
     SettingsStore &settings() { return m_settings; }
     AuthStore &auth() { return m_auth; }
     AppState &state() { return m_state; }
+    SessionRenewer &renewer() { return m_renewer; }
+    SignOut &signOut() { return m_signOut; }
     QQmlApplicationEngine &engine() { return m_engine; }
     QQuickWindow *window() const;
 
@@ -46,6 +49,7 @@ private:
     AuthStore m_auth;
     AppState m_state;
     SessionRenewer m_renewer;
+    SignOut m_signOut;
     // After the stores, so that the views go before what they show.
     QQmlApplicationEngine m_engine;
     LanguageSwitcher m_language;

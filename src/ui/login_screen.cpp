@@ -50,6 +50,18 @@ LoginScreenController::LoginScreenController(QObject *parent)
     });
     if (Storage::isOpen())
         m_email = Storage::instance().preferences().value(QLatin1String(PrefKeys::loginEmail)).toString();
+    // No page of the school is shown while the profile may hold what a
+    // signed-out account left: a sign-out still clearing, or a clearing that
+    // could not be confirmed, which is tried again here first.
+    SchoolWebData &data = SchoolWebData::instance();
+    m_held = data.pending();
+    connect(&data, &SchoolWebData::changed, this, &LoginScreenController::webDataChanged);
+    connect(&data, &SchoolWebData::clearingEnded, this, [this](bool cleared) {
+        if (!cleared && m_held)
+            returnToBrowserWith(QLatin1String(loadFailed));
+    });
+    if (m_held && !data.clearing())
+        clearWebData();
 }
 
 LoginScreenController::~LoginScreenController() = default;
@@ -64,7 +76,30 @@ void LoginScreenController::setAppState(AppState *state)
 
 QUrl LoginScreenController::webUrl() const
 {
-    return Eskra::webUrl(SchoolWeb::origin());
+    return m_held ? QUrl(QStringLiteral("about:blank")) : Eskra::webUrl(SchoolWeb::origin());
+}
+
+void LoginScreenController::webDataChanged()
+{
+    const bool held = SchoolWebData::instance().pending();
+    if (held == m_held)
+        return;
+    m_held = held;
+    if (m_held) {
+        pageChanged();
+        Q_EMIT changed();
+        if (m_viewReady)
+            Q_EMIT loadRequested(webUrl());
+    } else {
+        // A fresh visit of the sign-in page.
+        reload();
+    }
+}
+
+QCoro::Task<> LoginScreenController::clearWebData()
+{
+    // Its end reaches the screen through clearingEnded and changed.
+    co_await clearSchoolWebsiteData();
 }
 
 void LoginScreenController::setFinishLimit(int ms)
@@ -122,6 +157,8 @@ void LoginScreenController::loadStarted()
 
 void LoginScreenController::loadStopped()
 {
+    if (m_held)
+        return;
     m_pollTimer.start();
     m_fillAttempts = 0;
     Q_EMIT changed();
@@ -139,7 +176,7 @@ void LoginScreenController::loadFailedWith(int errorCode)
 
 QCoro::Task<> LoginScreenController::check()
 {
-    if (m_transition.done() || m_checking || !m_viewReady)
+    if (m_transition.done() || m_checking || !m_viewReady || m_held)
         co_return;
     m_checking = true;
     const int generation = m_pageGeneration;
@@ -183,7 +220,7 @@ QCoro::Task<> LoginScreenController::handOver(QString token)
 QCoro::Task<> LoginScreenController::autoSignIn()
 {
     QPointer<LoginScreenController> self(this);
-    while (self && !m_email.isEmpty() && !m_filled && m_fillAttempts < 20 && m_viewReady) {
+    while (self && !m_email.isEmpty() && !m_filled && m_fillAttempts < 20 && m_viewReady && !m_held) {
         ++m_fillAttempts;
         const int generation = m_pageGeneration;
         Q_EMIT changed();
@@ -251,18 +288,20 @@ void LoginScreenController::reload()
     m_notice.clear();
     m_returnedToBrowser = false;
     Q_EMIT changed();
+    // The page comes back only once nothing of a signed-out account is left in it.
+    if (m_held) {
+        if (!SchoolWebData::instance().clearing())
+            clearWebData();
+        return;
+    }
     Q_EMIT loadRequested(webUrl());
 }
 
 void LoginScreenController::clearSession()
 {
     returnToBrowserWith(QString());
-    QPointer<LoginScreenController> self(this);
-    [](QPointer<LoginScreenController> self) -> QCoro::Task<> {
-        co_await clearSchoolWebsiteData();
-        if (self)
-            self->reload();
-    }(self);
+    // The page is held while clearing and comes back afresh once it is empty.
+    clearWebData();
 }
 
 bool LoginScreenController::canSaveEmail(const QString &text)

@@ -25,7 +25,10 @@ class LoginScreenController : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(AppState *appState READ appState WRITE setAppState NOTIFY appStateChanged)
-    Q_PROPERTY(QUrl webUrl READ webUrl CONSTANT)
+    // The school's sign-in page; a blank page while the school profile may
+    // still hold something of a signed-out account.
+    Q_PROPERTY(QUrl webUrl READ webUrl NOTIFY changed)
+    Q_PROPERTY(bool held READ held NOTIFY changed)
     Q_PROPERTY(QString notice READ notice NOTIFY changed)
     Q_PROPERTY(bool finishing READ finishing NOTIFY changed)
     Q_PROPERTY(bool returnedToBrowser READ returnedToBrowser NOTIFY changed)
@@ -49,6 +52,7 @@ public:
     AppState *appState() const { return m_appState; }
     void setAppState(AppState *state);
     QUrl webUrl() const;
+    bool held() const { return m_held; }
     QString notice() const { return m_notice; }
     bool finishing() const { return m_finishingSince.has_value(); }
     bool returnedToBrowser() const { return m_returnedToBrowser; }
@@ -94,6 +98,8 @@ private:
     void requireBrowser();
     void returnToBrowserWith(const QString &notice);
     void pageChanged();
+    void webDataChanged();
+    QCoro::Task<> clearWebData();
 
     QPointer<AppState> m_appState;
     QTimer m_pollTimer;
@@ -110,6 +116,7 @@ private:
     QString m_notice;
     bool m_returnedToBrowser = false;
     bool m_viewReady = false;
+    bool m_held = false;
     int m_nextScript = 0;
     QHash<int, QPointer<ScriptCall>> m_scripts;
 };

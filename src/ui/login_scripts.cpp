@@ -154,12 +154,46 @@ QString submitJs(const QUrl &origin)
 
 QString clearStorageJs(const QUrl &origin)
 {
+    // Local and session storage go at once; IndexedDB, cache storage and
+    // service workers only answer later, so the outcome is left in this
+    // script world for clearStateJs to read.
     return withOrigin(QStringLiteral(R"JS((function () {
   if (location.origin !== __ORIGIN__) return "elsewhere";
   try { window.localStorage.clear(); } catch (e) {}
   try { window.sessionStorage.clear(); } catch (e) {}
-  return "cleared";
+  function each(list, drop) { return Promise.all(list.map(drop)); }
+  var jobs = [];
+  try {
+    jobs.push(indexedDB.databases().then(function (dbs) {
+      return each(dbs, function (db) {
+        return new Promise(function (done, fail) {
+          var request = indexedDB.deleteDatabase(db.name);
+          request.onsuccess = function () { done(); };
+          request.onerror = function () { fail(); };
+        });
+      });
+    }));
+  } catch (e) { jobs.push(Promise.reject(e)); }
+  if (window.caches)
+    jobs.push(caches.keys().then(function (keys) { return each(keys, function (k) { return caches.delete(k); }); }));
+  // A document made from text (this blank page) may not reach the
+  // registrations; workers keep no token of their own, their caches and
+  // databases go above.
+  if (navigator.serviceWorker)
+    jobs.push(navigator.serviceWorker.getRegistrations().then(function (all) {
+      return each(all, function (r) { return r.unregister(); });
+    }, function (e) { if (!e || e.name !== "InvalidStateError") throw e; }));
+  window.__tolloCleared = "clearing";
+  Promise.all(jobs).then(function () {
+    window.__tolloCleared = window.localStorage.length === 0 ? "cleared" : "failed";
+  }, function () { window.__tolloCleared = "failed"; });
+  return "clearing";
 })())JS"), origin);
+}
+
+QString clearStateJs()
+{
+    return QStringLiteral("String(window.__tolloCleared || '')");
 }
 
 } // namespace LoginScripts

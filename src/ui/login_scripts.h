@@ -25,7 +25,11 @@ QString tokenJs(const QUrl &origin = Eskra::origin());
 QString fillJs(const QString &email, const QUrl &origin = Eskra::origin());
 // "clicked", "code-step", "nobtn" or "elsewhere".
 QString submitJs(const QUrl &origin = Eskra::origin());
-// Empties the page's local and session storage (on a page of the school).
+// Empties the page's local and session storage, IndexedDB and cache storage
+// and unregisters its service workers (on a page of the school): "clearing",
+// or "elsewhere". The rest finishes later: see clearStateJs.
 QString clearStorageJs(const QUrl &origin = Eskra::origin());
+// After clearStorageJs: "clearing", "cleared" or "failed".
+QString clearStateJs();
 
 } // namespace LoginScripts

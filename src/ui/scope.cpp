@@ -81,6 +81,12 @@ void AppScope::setStores(AppState *state, SettingsStore *settings)
     storeChanged();
 }
 
+void AppScope::setSignOut(SignOut *signOut)
+{
+    m_signOut = signOut;
+    Q_EMIT changed();
+}
+
 void AppScope::storeChanged()
 {
     const QByteArray avatar = m_state && m_state->user() ? m_state->user()->avatar.value_or(QByteArray()) : QByteArray();

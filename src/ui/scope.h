@@ -2,6 +2,7 @@
 
 #include "app_state.h"
 #include "settings_store.h"
+#include "sign_out.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -37,6 +38,8 @@ class AppScope : public QObject
     QML_SINGLETON
     Q_PROPERTY(AppState *state READ state NOTIFY changed)
     Q_PROPERTY(SettingsStore *settings READ settings NOTIFY changed)
+    // The app's sign-out: one at a time, showing while it runs.
+    Q_PROPERTY(SignOut *signOut READ signOut NOTIFY changed)
     // "en" or "pl": the language the views speak.
     Q_PROPERTY(QString language READ language NOTIFY languageChanged)
     Q_PROPERTY(bool hasUser READ hasUser NOTIFY changed)
@@ -53,9 +56,11 @@ public:
     static AppScope *of(QQmlEngine *engine);
 
     void setStores(AppState *state, SettingsStore *settings);
+    void setSignOut(SignOut *signOut);
 
     AppState *state() const { return m_state; }
     SettingsStore *settings() const { return m_settings; }
+    SignOut *signOut() const { return m_signOut; }
     QString language() const { return m_language; }
     void setLanguage(const QString &language);
 
@@ -85,6 +90,7 @@ private:
 
     QPointer<AppState> m_state;
     QPointer<SettingsStore> m_settings;
+    QPointer<SignOut> m_signOut;
     QString m_language;
     QByteArray m_avatar;
     int m_avatarRevision = 0;

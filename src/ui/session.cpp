@@ -6,6 +6,9 @@
 #include "storage.h"
 
 #include <QCoroSignal>
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QCoroTimer>
 #include <QTimer>
 
@@ -28,6 +31,19 @@ struct SchoolWebConfig {
 SchoolWebConfig &config()
 {
     static SchoolWebConfig c;
+    return c;
+}
+
+struct ClearingConfig {
+    std::chrono::milliseconds pageLimit = 10s;
+    std::chrono::milliseconds scriptLimit = 5s;
+    // The engine was loaded in this process: the profile's folders may be in use.
+    bool engineUsed = false;
+};
+
+ClearingConfig &clearing()
+{
+    static ClearingConfig c;
     return c;
 }
 
@@ -68,6 +84,27 @@ QCoro::Task<std::optional<QVariant>> evaluate(HeadlessPage *page, QString script
     co_return co_await qCoro(relay.get(), &ScriptRelay::done, limit);
 }
 
+// The preference that marks the school profile as still holding something
+// of a signed-out account.
+constexpr auto wipePendingKey = "school_web_wipe_pending";
+
+QSettings *preferences()
+{
+    return Storage::isOpen() ? &Storage::instance().preferences() : nullptr;
+}
+
+// Deletes the profile's folders; only sound while no part of the engine has them open.
+bool deleteProfileFolders()
+{
+    bool ok = true;
+    for (const QString &path : {SchoolWeb::storagePath(), SchoolWeb::cachePath()}) {
+        QDir dir(path);
+        if (dir.exists() && !dir.removeRecursively())
+            ok = false;
+    }
+    return ok;
+}
+
 QString rememberedEmail()
 {
     if (!Storage::isOpen())
@@ -93,6 +130,12 @@ QUrl SchoolWeb::origin()
 
 EmbeddedWeb *SchoolWeb::engine()
 {
+    if (!clearing().engineUsed) {
+        // What a sign-out could not clear in its own run goes before anything can read it.
+        if (SchoolWebData::instance().pending() && deleteProfileFolders())
+            SchoolWebData::instance().setPending(false);
+        clearing().engineUsed = true;
+    }
     EmbeddedWeb *web = EmbeddedWeb::instance();
     if (web && !config().told) {
         const QUrl school = origin();
@@ -114,6 +157,23 @@ QWebEngineProfile *SchoolWeb::profile()
     return web ? web->profile() : nullptr;
 }
 
+// The engine's own places for a profile of this storage name.
+QString SchoolWeb::storagePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1String("/QtWebEngine/School");
+}
+
+QString SchoolWeb::cachePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QLatin1String("/QtWebEngine/School");
+}
+
+void SchoolWeb::setClearingLimits(std::chrono::milliseconds page, std::chrono::milliseconds script)
+{
+    clearing().pageLimit = page;
+    clearing().scriptLimit = script;
+}
+
 void SchoolWeb::judgeCertificate(QWebEngineCertificateError &error)
 {
     if (EmbeddedWeb *web = engine())
@@ -126,14 +186,37 @@ void SchoolWeb::judge(const QVariant &error)
         web->judgeCertificate(error);
 }
 
-QCoro::Task<void> clearSchoolWebsiteData()
+SchoolWebData &SchoolWebData::instance()
 {
-    EmbeddedWeb *web = SchoolWeb::engine();
-    if (!web)
-        co_return;
-    web->clearCookiesAndCache();
-    // The engine has no call that drops local storage; a blank document of
-    // the school's origin (nothing is fetched) empties it from inside.
+    static SchoolWebData data;
+    return data;
+}
+
+bool SchoolWebData::pending() const
+{
+    QSettings *prefs = preferences();
+    return m_clearing || (prefs && prefs->value(QLatin1String(wipePendingKey), false).toBool());
+}
+
+void SchoolWebData::setPending(bool pending)
+{
+    if (QSettings *prefs = preferences()) {
+        if (pending)
+            prefs->setValue(QLatin1String(wipePendingKey), true);
+        else
+            prefs->remove(QLatin1String(wipePendingKey));
+        // Written at once: the marker must outlive a window closed right now.
+        prefs->sync();
+    }
+    Q_EMIT changed();
+}
+
+namespace {
+
+// The page's storage emptied from inside a blank document of the school's
+// origin (nothing is fetched); true once the page said so.
+QCoro::Task<bool> clearFromInside(EmbeddedWeb *web)
+{
     const std::unique_ptr<HeadlessPage> page = web->createPage();
     const std::unique_ptr<LoadRelay, DeleteLater> relay(new LoadRelay);
     page->onLoad = [target = QPointer<LoadRelay>(relay.get())](HeadlessPage::Load load) {
@@ -141,9 +224,51 @@ QCoro::Task<void> clearSchoolWebsiteData()
             Q_EMIT target->finished(load == HeadlessPage::Load::succeeded);
     };
     page->setHtml(QStringLiteral("<!doctype html><html><body></body></html>"), Eskra::webUrl(SchoolWeb::origin()));
-    const auto loaded = co_await qCoro(relay.get(), &LoadRelay::finished, 10s);
-    if (loaded && *loaded)
-        co_await evaluate(page.get(), LoginScripts::clearStorageJs(SchoolWeb::origin()));
+    const auto loaded = co_await qCoro(relay.get(), &LoadRelay::finished, clearing().pageLimit);
+    if (!loaded || !*loaded)
+        co_return false;
+    const auto started = co_await evaluate(page.get(), LoginScripts::clearStorageJs(SchoolWeb::origin()), clearing().scriptLimit);
+    if (!started || started->toString() != QLatin1String("clearing"))
+        co_return false;
+    const auto limit = std::chrono::steady_clock::now() + clearing().scriptLimit;
+    while (std::chrono::steady_clock::now() < limit) {
+        const auto state = co_await evaluate(page.get(), LoginScripts::clearStateJs(), clearing().scriptLimit);
+        const QString answer = state ? state->toString() : QString();
+        if (answer == QLatin1String("cleared"))
+            co_return true;
+        if (answer != QLatin1String("clearing"))
+            co_return false;
+        co_await QCoro::sleepFor(100ms);
+    }
+    co_return false;
+}
+
+} // namespace
+
+QCoro::Task<bool> clearSchoolWebsiteData()
+{
+    SchoolWebData &data = SchoolWebData::instance();
+    if (data.m_clearing)
+        co_return co_await qCoro(&data, &SchoolWebData::clearingEnded);
+    data.m_clearing = true;
+    // Marked before anything is touched, so a run that ends half-way is finished later.
+    data.setPending(true);
+    bool cleared = false;
+    EmbeddedWeb *web = clearing().engineUsed ? SchoolWeb::engine() : nullptr;
+    if (!web) {
+        // No page of the profile has run in this process: its folders are free to go.
+        cleared = deleteProfileFolders();
+    } else {
+        // The engine keeps what it stored open (and in memory) while it runs,
+        // so deleting files now would not reach it.
+        web->clearCookiesAndCache();
+        cleared = co_await clearFromInside(web);
+    }
+    data.m_clearing = false;
+    // Still pending unless certain; the next start deletes the folders.
+    data.setPending(!cleared);
+    Q_EMIT data.clearingEnded(cleared);
+    co_return cleared;
 }
 
 // One renewal: a hidden page of the school's front page, polled for a fresh
@@ -163,6 +288,8 @@ public:
         m_limit.setInterval(limit);
         connect(&m_limit, &QTimer::timeout, this, [this] { complete(std::nullopt); });
     }
+
+    void abandon() { complete(std::nullopt); }
 
     void start()
     {
@@ -271,6 +398,12 @@ bool SessionRenewer::isRenewing() const
     return !m_run.isNull();
 }
 
+void SessionRenewer::abandon()
+{
+    if (m_run)
+        m_run->abandon();
+}
+
 QCoro::Task<std::optional<QString>> SessionRenewer::renew(std::optional<QString> refusedToken)
 {
     if (refusedToken)
@@ -290,37 +423,6 @@ QCoro::Task<std::optional<QString>> SessionRenewer::renew(std::optional<QString>
     }
     // The renewer outlives every renewal, so every waiter hears the result.
     co_return co_await qCoro(this, &SessionRenewer::renewed);
-}
-
-void SignOut::setAppState(AppState *state)
-{
-    if (m_appState == state)
-        return;
-    m_appState = state;
-    Q_EMIT appStateChanged();
-}
-
-void SignOut::signOutEverywhere(bool eraseChats)
-{
-    run(eraseChats);
-}
-
-QCoro::Task<void> SignOut::run(bool eraseChats)
-{
-    Q_UNUSED(eraseChats); // the stored conversations are not kept by this build yet
-    QPointer<SignOut> self(this);
-    m_running = true;
-    Q_EMIT runningChanged();
-    co_await clearSchoolWebsiteData();
-    if (!self)
-        co_return;
-    if (const QPointer<AppState> state = m_appState)
-        co_await state->logout();
-    if (!self)
-        co_return;
-    m_running = false;
-    Q_EMIT runningChanged();
-    Q_EMIT finished();
 }
 
 #include "session.moc"

@@ -51,15 +51,48 @@ public:
     // configuration names for a page of the school; rejects everything else.
     static void judgeCertificate(QWebEngineCertificateError &error);
 
+    // The folders the profile keeps on disk: its storage (cookies, local
+    // storage, IndexedDB, service workers) and its cache.
+    static QString storagePath();
+    static QString cachePath();
+    // How long clearing waits for its blank page and for its script.
+    static void setClearingLimits(std::chrono::milliseconds page, std::chrono::milliseconds script);
+
     QUrl webUrl() const { return Eskra::webUrl(origin()); }
     Q_INVOKABLE bool isSchoolUrl(const QUrl &url) const { return Eskra::isSchoolUrl(url, origin()); }
     // For the views in QML, which hand the error over as it came.
     Q_INVOKABLE void judge(const QVariant &error);
 };
 
-// Deletes every cookie of the embedded web views, their cache and the school
-// page's local storage. Failures are ignored.
-QCoro::Task<void> clearSchoolWebsiteData();
+// Whether the school profile may still hold something of an account that
+// signed out: from the start of a clearing until one was confirmed, across
+// restarts. Pages of the school wait while it is true.
+class SchoolWebData : public QObject
+{
+    Q_OBJECT
+public:
+    static SchoolWebData &instance();
+    bool pending() const;
+    bool clearing() const { return m_clearing; }
+
+Q_SIGNALS:
+    void changed();
+    void clearingEnded(bool cleared);
+
+private:
+    friend QCoro::Task<bool> clearSchoolWebsiteData();
+    friend class SchoolWeb;
+    void setPending(bool pending);
+    bool m_clearing = false;
+};
+
+// Deletes every cookie of the embedded web views, their cache and everything
+// the school's pages stored (local storage, IndexedDB, cache storage, service
+// workers). True once that is certain; a call while one runs joins it.
+// Before the profile is first used in this process its folders are simply
+// deleted on disk; afterwards a blank page of the school's origin empties
+// the storage from inside. Never fails.
+QCoro::Task<bool> clearSchoolWebsiteData();
 
 // Renews the sign-in in a hidden page of the school's front page, whose
 // session cookie lets the school mint a fresh token. Calls during one renewal
@@ -74,6 +107,9 @@ public:
 
     QCoro::Task<std::optional<QString>> renew(std::optional<QString> refusedToken = std::nullopt);
     bool isRenewing() const;
+    // Ends the renewal in progress with none (its hidden page goes at once),
+    // so the next renew starts afresh: used when the account signs out.
+    void abandon();
 
 Q_SIGNALS:
     // The end of a renewal, with its token or none.
@@ -83,33 +119,4 @@ private:
     QSet<QString> m_refused;
     std::chrono::milliseconds m_limit;
     QPointer<RenewalRun> m_run;
-};
-
-// Signing out everywhere: the school's web session, the stores that hold
-// something of the account, and finally the state, which shows the sign-in
-// screen. Each step swallows its own failures.
-class SignOut : public QObject
-{
-    Q_OBJECT
-    QML_ELEMENT
-    Q_PROPERTY(AppState *appState READ appState WRITE setAppState NOTIFY appStateChanged)
-    Q_PROPERTY(bool running READ running NOTIFY runningChanged)
-public:
-    using QObject::QObject;
-
-    AppState *appState() const { return m_appState; }
-    void setAppState(AppState *state);
-    bool running() const { return m_running; }
-
-    Q_INVOKABLE void signOutEverywhere(bool eraseChats = false);
-    QCoro::Task<void> run(bool eraseChats = false);
-
-Q_SIGNALS:
-    void appStateChanged();
-    void runningChanged();
-    void finished();
-
-private:
-    QPointer<AppState> m_appState;
-    bool m_running = false;
 };

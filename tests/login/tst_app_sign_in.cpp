@@ -7,6 +7,7 @@
 #include "fake_eskra.h"
 #include "session.h"
 #include "view_main.h"
+#include "web_test.h"
 
 #include <QDesktopServices>
 #include <QElapsedTimer>
@@ -14,6 +15,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QScopeGuard>
+#include <QSignalSpy>
 
 using namespace std::chrono_literals;
 
@@ -77,6 +79,66 @@ class TestAppSignIn : public QObject
         for (const QChar digit : m_server->lastCode())
             QTest::keyClick(m_app.window(), digit.toLatin1());
         QTest::keyClick(m_app.window(), Qt::Key_Return);
+    }
+
+    // Signed in by the student, with the school's data on Today and one
+    // assignment starred.
+    void signInAndStar()
+    {
+        typeCode();
+        QTRY_VERIFY_WITH_TIMEOUT(shown("todayScreen"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!state().refreshing() && state().user().has_value(), 30000);
+        QVERIFY(!state().homework().isEmpty());
+        state().toggleStar(state().homework()[0].id);
+        QVERIFY(Storage::instance().preferences().contains(QLatin1String(PrefKeys::starredHomework)));
+    }
+
+    void confirmSignOut()
+    {
+        AppFixture::click(AppFixture::find(item("tab0"), QStringLiteral("accountButton")));
+        QTRY_VERIFY(shown("accountSignOut"));
+        AppFixture::click(item("accountSignOut"));
+        QTRY_VERIFY(shown("confirmSignOut"));
+        AppFixture::click(item("confirmSignOut"));
+    }
+
+    // Nothing of the account is left: not in the secret store, the files,
+    // the preferences or on screen; the remembered e-mail stays.
+    void verifyAccountGone()
+    {
+        QVERIFY(state().needsSignIn());
+        QVERIFY(!state().auth().token() && !state().user() && state().homework().isEmpty());
+        AuthStore reread(Storage::instance());
+        awaitSync(reread.load());
+        QVERIFY(!reread.token());
+        QVERIFY(!QFile::exists(Storage::instance().filePath(QLatin1String(SchoolCache::fileName))));
+        QSettings &prefs = Storage::instance().preferences();
+        for (const char *key : {PrefKeys::dismissedHomework, PrefKeys::starredHomework, PrefKeys::targetGrades,
+                                PrefKeys::showOverdueHomework, PrefKeys::seenHomework, PrefKeys::tokenMintedAt})
+            QVERIFY2(!prefs.contains(QLatin1String(key)), key);
+        QCOMPARE(prefs.value(QLatin1String(PrefKeys::loginEmail)).toString(), email);
+        QVERIFY(!SignOut::pending());
+        QTRY_VERIFY_WITH_TIMEOUT(shown("loginScreen"), 20000);
+        for (const QString &text : texts())
+            QVERIFY2(!text.contains(QLatin1String("Maja")) && !text.contains(QLatin1String("Physics")), qPrintable(text));
+    }
+
+    // The sign-in page that comes up finds nothing of the old account: no
+    // storage of the school's origin holds anything, the page asks for the
+    // e-mail without a session, and the app stays signed out.
+    void verifySignInPageFindsNothing()
+    {
+        {
+            QWebEnginePage page(SchoolWeb::profile());
+            QVERIFY(WebTest::setHtml(page, QStringLiteral("<html></html>"), Eskra::webUrl(m_server->origin())));
+            QCOMPARE(WebTest::storedEverywhere(page), QStringLiteral("[]"));
+        }
+        const int minted = m_server->mintedTokens().size();
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->webRequests(QStringLiteral("/auth/email")) > m_emailSteps, 20000);
+        QTest::qWait(3000);
+        QCOMPARE(m_server->mintedTokens().size(), minted);
+        QVERIFY(state().needsSignIn());
+        QVERIFY(!state().auth().token());
     }
 
     // Clicks a link of the stand-in's links page, which puts link n at 60 + 60 n px.
@@ -259,6 +321,71 @@ private Q_SLOTS:
         QTest::qWait(3000);
         QCOMPARE(m_server->mintedTokens().size(), minted);
         QVERIFY(!state().auth().token());
+    }
+
+    // A refresh that fails for the expired session while the sign-out runs
+    // (the shell goes at once) and a blank page that stalls: the sign-out
+    // still ends with nothing of the account left, covered while it works
+    // and never started twice, and the sign-in page is held back until the
+    // school's storage is empty.
+    void signOutThroughAFailingRefreshAndAStalledPage()
+    {
+        signInAndStar();
+        {
+            QWebEnginePage page(SchoolWeb::profile());
+            QVERIFY(WebTest::setHtml(page, QStringLiteral("<html></html>"), Eskra::webUrl(m_server->origin())));
+            QVERIFY(WebTest::storeEverywhere(page, *state().auth().token()));
+        }
+        SignOut &signOut = m_app.app->signOut();
+        QSignalSpy runs(&signOut, &SignOut::runningChanged);
+        SchoolWeb::setClearingLimits(1ms, 1ms);
+        auto limits = qScopeGuard([] { SchoolWeb::setClearingLimits(10s, 5s); });
+        const int frontPages = m_server->webRequests(QStringLiteral("/"));
+        m_emailSteps = m_server->webRequests(QStringLiteral("/auth/email"));
+        confirmSignOut();
+        QVERIFY(signOut.running());
+        QVERIFY(shown("signingOutCover"));
+        QCOMPARE(item("signingOutText")->property("text").toString(), QStringLiteral("Signing out…"));
+        // A refresh fails for the expired session right now.
+        state().report(std::make_exception_ptr(SchoolException(SchoolErrorKind::unauthorized)));
+        signOut.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!signOut.running(), 20000);
+        QCOMPARE(runs.size(), 2);
+        QVERIFY(!shown("signingOutCover"));
+        verifyAccountGone();
+
+        // Nothing was confirmed clear: the sign-in page waits, says so, and never loaded.
+        QVERIFY(SchoolWebData::instance().pending());
+        auto *controller = item("loginScreen")->property("controller").value<QObject *>();
+        QVERIFY(controller);
+        QTRY_COMPARE(controller->property("notice").toString(), QStringLiteral("loadFailed"));
+        QCOMPARE(item("signInWebView")->property("url").toUrl(), QUrl(QStringLiteral("about:blank")));
+        QCOMPARE(m_server->webRequests(QStringLiteral("/")), frontPages);
+
+        // Reload, with the engine answering again: cleared first, then the page.
+        limits.dismiss();
+        SchoolWeb::setClearingLimits(10s, 5s);
+        QMetaObject::invokeMethod(controller, "reload");
+        QTRY_VERIFY_WITH_TIMEOUT(!SchoolWebData::instance().pending(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->webRequests(QStringLiteral("/")) > frontPages, 20000);
+        verifySignInPageFindsNothing();
+    }
+
+    // The window closes while the sign-out runs: the next start finishes it
+    // before anything of the account is shown.
+    void windowClosedMidSignOut()
+    {
+        signInAndStar();
+        m_emailSteps = m_server->webRequests(QStringLiteral("/auth/email"));
+        confirmSignOut();
+        QVERIFY(m_app.app->signOut().running());
+        m_app.stop();
+        QVERIFY(SignOut::pending());
+
+        QVERIFY(m_app.start(SchoolTime::fromWall(2025, 3, 31, 9, 0)));
+        m_app.window()->resize(1000, 760);
+        verifyAccountGone();
+        verifySignInPageFindsNothing();
     }
 
     // Signed in again; then the school wants the code for a renewal too: the

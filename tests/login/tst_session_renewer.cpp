@@ -5,6 +5,7 @@
 #include "fake_eskra.h"
 #include "session.h"
 #include "sign_in.h"
+#include "sign_out.h"
 #include "storage.h"
 #include "web_test.h"
 
@@ -219,21 +220,71 @@ private Q_SLOTS:
         QCOMPARE(m_server->webRequests(QStringLiteral("/")), 0);
     }
 
-    // Clearing ends the school session and empties the page's storage.
+    // Clearing ends the school session and empties every storage of the
+    // page. A blank page that stalls leaves the clearing unconfirmed (and so
+    // pending) rather than silently skipped; the next try finishes it.
+    void clearingRemovesCookiesAndStorage_data()
+    {
+        QTest::addColumn<bool>("stalls");
+        QTest::newRow("blank page loads") << false;
+        QTest::newRow("blank page stalls once") << true;
+    }
     void clearingRemovesCookiesAndStorage()
     {
+        QFETCH(bool, stalls);
         const QString old = WebTest::signIn(*m_server);
         QVERIFY(!old.isEmpty());
-        awaitSync(clearSchoolWebsiteData());
+        {
+            QWebEnginePage page(SchoolWeb::profile());
+            QVERIFY(WebTest::setHtml(page, QStringLiteral("<html></html>"), Eskra::webUrl(m_server->origin())));
+            QVERIFY(WebTest::storeEverywhere(page, old));
+            QVERIFY(WebTest::storedEverywhere(page).contains(QLatin1String("indexeddb:eskra")));
+        }
+        if (stalls) {
+            SchoolWeb::setClearingLimits(1ms, 1ms);
+            const bool cleared = awaitSync(clearSchoolWebsiteData());
+            SchoolWeb::setClearingLimits(10s, 5s);
+            QVERIFY(!cleared);
+            QVERIFY(SchoolWebData::instance().pending());
+        }
+        QVERIFY(awaitSync(clearSchoolWebsiteData()));
+        QVERIFY(!SchoolWebData::instance().pending());
 
         QWebEnginePage page(SchoolWeb::profile());
         QVERIFY(WebTest::setHtml(page, QStringLiteral("<html></html>"), Eskra::webUrl(m_server->origin())));
-        QCOMPARE(WebTest::run(page, QStringLiteral("String(localStorage.length)"), 0)->toString(), QStringLiteral("0"));
+        QCOMPARE(WebTest::storedEverywhere(page), QStringLiteral("[]"));
         // The cookie is gone: the front page cannot mint a token any more.
         m_server->expireTokens();
         SessionRenewer renewer({}, 4s);
         QVERIFY(!awaitSync(renewer.renew(old)));
         QCOMPARE(m_server->mintedTokens().size(), 1);
+    }
+
+    // A renewal abandoned at sign-out ends at once with none; the next one
+    // opens its own page instead of joining it.
+    void abandonedRenewalEndsAtOnce()
+    {
+        const QString old = WebTest::signIn(*m_server);
+        QVERIFY(!old.isEmpty());
+        m_server->expireTokens();
+        m_server->requireCodeAgain();
+        SessionRenewer renewer({}, 60s);
+        std::optional<QString> first = QStringLiteral("not yet");
+        int finished = 0;
+        auto waiting = renewInto(&renewer, old, &first, &finished);
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->webRequests(QStringLiteral("/auth/token")) > 0, 20000);
+        const int pages = m_server->webRequests(QStringLiteral("/"));
+        renewer.abandon();
+        QTRY_COMPARE(finished, 1);
+        QCOMPARE(first, std::nullopt);
+        QVERIFY(!renewer.isRenewing());
+
+        std::optional<QString> second;
+        auto next = renewInto(&renewer, old, &second, &finished);
+        QVERIFY(renewer.isRenewing());
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->webRequests(QStringLiteral("/")) > pages, 20000);
+        renewer.abandon();
+        QTRY_COMPARE(finished, 2);
     }
 
     // The app's own state against the stand-in: an expired token is renewed
@@ -301,9 +352,11 @@ private Q_SLOTS:
         const auto file = [](const char *name) { return QFile::exists(Storage::instance().filePath(QLatin1String(name))); };
         QVERIFY(file(SchoolCache::fileName));
 
-        SignOut signOut;
-        signOut.setAppState(state.get());
+        SignOut signOut(*state);
+        signOut.clearWebsiteData = [] { return clearSchoolWebsiteData(); };
         awaitSync(signOut.run());
+        QVERIFY(!signOut.running());
+        QVERIFY(!SignOut::pending());
         QVERIFY(state->needsSignIn());
         QVERIFY(!state->user() && state->homework().isEmpty());
         QVERIFY(!file(SchoolCache::fileName));

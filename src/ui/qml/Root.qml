@@ -1,5 +1,7 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Layouts
 import Tollo
 
 // Chooses between signing in and the main shell, and keeps the school data
@@ -33,6 +35,46 @@ Item {
             objectName: "rootStack"
             initialItem: MainShell {
                 rootStack: rootStack
+            }
+        }
+    }
+
+    // While a sign-out runs, whatever screen is shown (the shell, or already
+    // the sign-in screen) stays covered, so nothing can start it again.
+    Loader {
+        anchors.fill: parent
+        z: 1
+        active: !!AppScope.signOut && AppScope.signOut.running
+        sourceComponent: Rectangle {
+            objectName: "signingOutCover"
+            color: Theme.background
+
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.AllButtons
+            }
+
+            ColumnLayout {
+                anchors.centerIn: parent
+                width: Math.min(380, parent.width - 32)
+                spacing: 12
+                BusyIndicator {
+                    Layout.alignment: Qt.AlignHCenter
+                    running: true
+                    Accessible.name: qsTr("Signing out")
+                }
+                Label {
+                    objectName: "signingOutText"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: qsTr("Signing out…")
+                    font.pixelSize: 20
+                    font.weight: Font.DemiBold
+                    color: Theme.onSurface
+                    wrapMode: Text.Wrap
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
             }
         }
     }

@@ -11,12 +11,16 @@ WebEngineView {
 
     objectName: "signInWebView"
     profile: SchoolWeb.profile
-    url: controller.webUrl
     settings.focusOnNavigationEnabled: true
     // Before the first paint the view shows the app's background, not white.
     backgroundColor: Theme.background
 
-    Component.onCompleted: controller.viewReady = true
+    // Every later load is the controller's (loadRequested), so a change of its
+    // state never reloads the page by itself.
+    Component.onCompleted: {
+        url = controller.webUrl
+        controller.viewReady = true
+    }
     Component.onDestruction: controller.viewReady = false
 
     onCertificateError: function (error) {

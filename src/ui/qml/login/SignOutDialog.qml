@@ -5,12 +5,12 @@ import QtQuick.Layouts
 import Tollo
 
 // Asks before signing out; only "Sign out" goes on, and only while the
-// screen that asked is still shown.
+// screen that asked is still shown. The sign-out itself belongs to the app,
+// so it finishes even when this dialog and the shell go away.
 Dialog {
     id: dialog
 
-    // The app state (logout) and the navigation stack to close down to the shell.
-    property QtObject appState
+    // The navigation stack to close down to the shell.
     property var stack
     // The screen that opened the dialog; nothing happens once it is gone.
     property Item opener
@@ -20,11 +20,6 @@ Dialog {
     Overlay.modal: Scrim {}
     anchors.centerIn: parent
     Material.background: Theme.dialogBackground
-
-    SignOut {
-        id: signOut
-        appState: dialog.appState
-    }
 
     footer: DialogButtonBox {
         Button {
@@ -40,6 +35,8 @@ Dialog {
             objectName: "confirmSignOut"
             text: qsTr("Sign out")
             flat: true
+            // A sign-out already under way is never started twice.
+            enabled: !(AppScope.signOut && AppScope.signOut.running)
             Material.foreground: Theme.error
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             Accessible.name: text
@@ -50,8 +47,10 @@ Dialog {
     onAccepted: {
         if (dialog.opener && !dialog.opener.visible)
             return
+        if (!AppScope.signOut || AppScope.signOut.running)
+            return
         if (dialog.stack && dialog.stack.depth > 1)
             dialog.stack.pop(null)
-        signOut.signOutEverywhere(false)
+        AppScope.signOut.start(false)
     }
 }

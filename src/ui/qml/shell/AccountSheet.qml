@@ -243,6 +243,7 @@ Item {
                         iconName: "logout"
                         text: qsTr("Sign out")
                         tone: Theme.tollo.exam
+                        enabled: !(AppScope.signOut && AppScope.signOut.running)
                         onClicked: {
                             sheet.close()
                             signOut.open()
@@ -257,7 +258,6 @@ Item {
         id: signOut
         objectName: "signOutDialog"
         parent: Overlay.overlay
-        appState: AppScope.state
         stack: sheet.shell.rootStack
         opener: sheet.shell
     }

@@ -1,0 +1,64 @@
+#include "sign_out.h"
+
+#include "storage.h"
+
+#include <QSettings>
+
+SignOut::SignOut(AppState &state, QObject *parent)
+    : QObject(parent)
+    , m_state(state)
+{
+}
+
+bool SignOut::pending()
+{
+    return Storage::isOpen() && Storage::instance().preferences().value(QLatin1String(pendingKey), false).toBool();
+}
+
+void SignOut::start(bool eraseChats)
+{
+    run(eraseChats);
+}
+
+void SignOut::setRunning(bool running)
+{
+    m_running = running;
+    Q_EMIT runningChanged();
+}
+
+QCoro::Task<void> SignOut::run(bool eraseChats)
+{
+    Q_UNUSED(eraseChats); // the stored conversations are not kept by this build yet
+    if (m_running)
+        co_return;
+    const QPointer<SignOut> self(this);
+    setRunning(true);
+    if (Storage::isOpen()) {
+        QSettings &prefs = Storage::instance().preferences();
+        prefs.setValue(QLatin1String(pendingKey), true);
+        // On disk before anything is touched: the window may close at any step.
+        prefs.sync();
+    }
+    // Its hidden page must not keep the account's session alive, and its
+    // answer must not reach the next account.
+    if (stopRenewal)
+        stopRenewal();
+    if (clearWebsiteData) {
+        try {
+            co_await clearWebsiteData();
+        } catch (...) {
+        }
+    }
+    if (!self)
+        co_return;
+    try {
+        co_await m_state.logout();
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    if (Storage::isOpen())
+        Storage::instance().preferences().remove(QLatin1String(pendingKey));
+    setRunning(false);
+    Q_EMIT finished();
+}

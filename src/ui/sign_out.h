@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app_state.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+
+#include <functional>
+
+// Signing out everywhere: the renewal in progress, the school's web session
+// and storage, the stores that hold something of the account, and finally
+// the state, which shows the sign-in screen. Owned by the app, so it finishes
+// whatever happens to the screens meanwhile; a sign-out cut short (the window
+// closed) is finished at the next start. Each step swallows its own failures.
+class SignOut : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The app's sign-out is AppScope.signOut")
+    Q_PROPERTY(bool running READ running NOTIFY runningChanged)
+public:
+    // The preference that marks a sign-out as started and not finished.
+    static constexpr auto pendingKey = "sign_out_pending";
+
+    explicit SignOut(AppState &state, QObject *parent = nullptr);
+
+    // Ends a renewal that is still running for the account.
+    std::function<void()> stopRenewal;
+    // Empties the school's web profile; true when certain.
+    std::function<QCoro::Task<bool>()> clearWebsiteData;
+
+    bool running() const { return m_running; }
+    // Whether a sign-out was started and never finished.
+    static bool pending();
+
+    // Starts signing out unless a sign-out is already running.
+    Q_INVOKABLE void start(bool eraseChats = false);
+    // The whole sign-out; returns at once while one is already running.
+    QCoro::Task<void> run(bool eraseChats = false);
+
+Q_SIGNALS:
+    void runningChanged();
+    void finished();
+
+private:
+    void setRunning(bool running);
+
+    AppState &m_state;
+    bool m_running = false;
+};
