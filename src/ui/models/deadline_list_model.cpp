@@ -50,14 +50,6 @@ DeadlineRow DeadlineRow::of(const Homework &h, const HomeworkView &view, const F
     return row;
 }
 
-void DeadlineListModel::setRows(QList<DeadlineRow> rows)
-{
-    const int before = count();
-    replaceRows(std::move(rows));
-    if (count() != before)
-        Q_EMIT countChanged();
-}
-
 DeadlineListModel::State DeadlineListModel::stateOf(HomeworkState state)
 {
     switch (state) {

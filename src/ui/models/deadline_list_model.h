@@ -40,7 +40,6 @@ class DeadlineListModel : public RowListModel<DeadlineRow>
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("filled by a screen's model")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
     enum State { Upcoming, Overdue, Submitted, Archived };
@@ -65,13 +64,8 @@ public:
 
     using RowListModel::RowListModel;
 
-    int count() const { return rowCount(); }
-    void setRows(QList<DeadlineRow> rows);
     static State stateOf(HomeworkState state);
 
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-
-Q_SIGNALS:
-    void countChanged();
 };

@@ -46,14 +46,6 @@ EventRow EventRow::of(const CalendarEvent &event, const Fmt &fmt)
     return row;
 }
 
-void EventListModel::setRows(QList<EventRow> rows)
-{
-    const int before = count();
-    replaceRows(std::move(rows));
-    if (count() != before)
-        Q_EMIT countChanged();
-}
-
 QVariant EventListModel::data(const QModelIndex &index, int role) const
 {
     const EventRow *r = rowAt(index);

@@ -36,7 +36,6 @@ class EventListModel : public RowListModel<EventRow>
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("filled by a screen's model")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
     enum Role {
@@ -53,12 +52,7 @@ public:
 
     using RowListModel::RowListModel;
 
-    int count() const { return rowCount(); }
-    void setRows(QList<EventRow> rows);
 
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-
-Q_SIGNALS:
-    void countChanged();
 };

@@ -1,13 +1,5 @@
 #include "news_list_model.h"
 
-void NewsListModel::setRows(QList<NewsRow> rows)
-{
-    const int before = count();
-    replaceRows(std::move(rows));
-    if (count() != before)
-        Q_EMIT countChanged();
-}
-
 QVariant NewsListModel::data(const QModelIndex &index, int role) const
 {
     const NewsRow *r = rowAt(index);

@@ -22,7 +22,6 @@ class NewsListModel : public RowListModel<NewsRow>
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("filled by a screen's model")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
     enum Kind { Grade, Homework, Cancellation };
@@ -31,12 +30,7 @@ public:
 
     using RowListModel::RowListModel;
 
-    int count() const { return rowCount(); }
-    void setRows(QList<NewsRow> rows);
 
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-
-Q_SIGNALS:
-    void countChanged();
 };

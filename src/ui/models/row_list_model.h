@@ -3,28 +3,46 @@
 #include <QAbstractListModel>
 #include <QList>
 
+// What every row list tells QML besides its rows: how many there are.
+class CountedListModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int count() const { return rowCount(); }
+
+Q_SIGNALS:
+    void countChanged();
+};
+
 // The storage of a list model whose rows are plain structs, replaced
 // wholesale on every rebuild. Subclasses name the roles and read the fields.
 template<typename Row>
-class RowListModel : public QAbstractListModel
+class RowListModel : public CountedListModel
 {
 public:
-    using QAbstractListModel::QAbstractListModel;
+    using CountedListModel::CountedListModel;
 
     int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
     const QList<Row> &rows() const { return m_rows; }
 
-protected:
-    // True when the rows changed.
-    bool replaceRows(QList<Row> rows)
+    // Replaces every row; views reset only when something changed.
+    void setRows(QList<Row> rows)
     {
         if (rows == m_rows)
-            return false;
+            return;
+        const qsizetype before = m_rows.size();
         beginResetModel();
         m_rows = std::move(rows);
         endResetModel();
-        return true;
+        if (m_rows.size() != before)
+            Q_EMIT countChanged();
     }
+
+protected:
 
     const Row *rowAt(const QModelIndex &index) const
     {
