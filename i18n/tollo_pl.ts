@@ -83,6 +83,29 @@
     </message>
 </context>
 <context>
+    <name>AiProvider</name>
+    <message>
+        <source>Anthropic Console, API keys</source>
+        <translation>Anthropic Console, API keys</translation>
+    </message>
+    <message>
+        <source>OpenAI Platform, API keys</source>
+        <translation>OpenAI Platform, API keys</translation>
+    </message>
+    <message>
+        <source>Google AI Studio, Get API key (free)</source>
+        <translation>Google AI Studio, Get API key (bezpłatnie)</translation>
+    </message>
+    <message>
+        <source>Smarter · still cheap</source>
+        <translation>Mądrzejszy · nadal tani</translation>
+    </message>
+    <message>
+        <source>Fastest &amp; cheapest</source>
+        <translation>Najszybszy i najtańszy</translation>
+    </message>
+</context>
+<context>
     <name>AppState</name>
     <message>
         <source>%1 returned something unexpected.</source>

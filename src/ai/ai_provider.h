@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <array>
+#include <optional>
+
+class L;
+
+// The three cloud model providers. The value's name is what preferences and
+// secret-store accounts hold; gemini is the fallback for anything unknown.
+enum class AiProvider { gemini, claude, openai };
+inline constexpr std::array<AiProvider, 3> allAiProviders{AiProvider::gemini, AiProvider::claude, AiProvider::openai};
+
+QString aiProviderName(AiProvider provider);
+std::optional<AiProvider> aiProviderFromName(const QString &name);
+// "Gemini", "Claude", "OpenAI"
+QString aiProviderDisplayName(AiProvider provider);
+
+enum class ModelTier { budget, balanced };
+QString modelTierName(ModelTier tier);
+
+struct AiModelOption {
+    QString id;
+    QString label;
+    ModelTier tier;
+
+    bool operator==(const AiModelOption &) const = default;
+};
+
+namespace AiModels {
+
+// The two offered models of a provider, in menu order.
+const QList<AiModelOption> &options(AiProvider provider);
+QString defaultModel(AiProvider provider);
+// The option's label; any other id (a custom or discovered model) as it stands.
+QString modelName(AiProvider provider, const QString &id);
+// A stored id brought up to date: retired ids are replaced, and anything that
+// is not one of the provider's options becomes its default.
+QString resolvedModel(AiProvider provider, const std::optional<QString> &stored);
+// The replacement of a retired id; none for an id that is not retired.
+std::optional<QString> replacementOf(const QString &id);
+
+// Where a student gets a key (a setting of the build), and the link's text.
+QUrl keyUrl(AiProvider provider);
+QString keyLinkText(AiProvider provider, const L &l);
+// The line under a model's name in the model menu.
+QString tierDescription(ModelTier tier, const L &l);
+
+} // namespace AiModels

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "ai_error.h"
+#include "ai_provider.h"
+#include "json.h"
+
+#include <QCoroAsyncGenerator>
+#include <QCoroTask>
+
+#include <QByteArray>
+#include <QList>
+#include <QSslCertificate>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <utility>
+
+class QNetworkAccessManager;
+class QNetworkRequest;
+
+enum class ChatRole { user, assistant };
+
+struct InlineAttachment {
+    QByteArray bytes;
+    QString mimeType; // an "image/" type or "application/pdf"
+    QString name;     // as the student sees it
+};
+
+// One message as it goes to a provider.
+struct AiChatMessage {
+    ChatRole role = ChatRole::user;
+    QString text; // may already hold the contents of text attachments
+    QList<InlineAttachment> images;
+    std::optional<InlineAttachment> document; // one PDF
+};
+
+// One HTTP request, ready to send.
+struct AiRequest {
+    QByteArray method;
+    QUrl url;
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+
+    QByteArray header(const QByteArray &name) const;
+};
+
+// Where and how the service connects. The defaults are the providers of this
+// build; tests point it at a local stand-in that only its own certificate may
+// vouch for, and shorten the time limits.
+struct AiConnection {
+    // API bases with their version path ("https://host/v1"); empty: the build's.
+    QString openAiBase;
+    QString anthropicBase;
+    QString geminiBase;
+    QList<QSslCertificate> trustedCertificates; // empty: the system's authorities; otherwise only these
+    std::chrono::milliseconds headersTimeout{120'000};
+    // Between two lines of a streamed reply.
+    std::chrono::milliseconds idleTimeout{180'000};
+    // For the whole body of a model list, once its headers are in.
+    std::chrono::milliseconds modelListTimeout{60'000};
+};
+
+// Builds provider requests, streams replies, tests a key and lists models.
+// Owns one HTTP client; every stream and task it hands out must end before it goes.
+class AiService
+{
+public:
+    explicit AiService(AiConnection connection = AiConnection());
+    ~AiService();
+    AiService(const AiService &) = delete;
+    AiService &operator=(const AiService &) = delete;
+
+    static inline const QString connectionTestSystem = QStringLiteral("You are a connection test. Reply with the single word: OK.");
+
+    // The body of one turn, without the "stream" flag that buildRequest adds.
+    static Json bodyFor(AiProvider provider, const std::optional<QString> &context, const QList<AiChatMessage> &messages,
+                        const QString &model, const QString &system);
+    AiRequest buildRequest(const QString &key, Json body, const QString &model, AiProvider provider) const;
+    AiRequest modelListRequest(AiProvider provider, const QString &key) const;
+
+    static QString identitySystem(const QString &system, AiProvider provider, const QString &model);
+    // The part of a long conversation that is sent: at most 30 messages, cut in
+    // steps of six so the sent prefix stays the same for a while.
+    static QList<AiChatMessage> window(const QList<AiChatMessage> &messages);
+
+    static bool openAIReasons(const QString &model);
+    static bool claudeTakesEffort(const QString &model);
+    static bool geminiTakesThinkingLevel(const QString &model);
+
+    // The provider's message in a JSON error body.
+    static std::optional<QString> errorMessage(const QString &body);
+    // 0 for the cheapest families, 1 for the middle ones, 2 for the rest.
+    static int modelRank(const QString &id);
+    static void sortByRank(QStringList &ids);
+    // The usable model ids of a model-list answer; empty when it is not a JSON object.
+    static QStringList modelsFromList(AiProvider provider, const QByteArray &body);
+
+    // The reply's pieces as they arrive. Nothing is sent before the first
+    // begin(); destroying the generator stops reading and drops the connection.
+    // Fails with AiException, or MalformedTextError for bytes that are not UTF-8.
+    QCoro::AsyncGenerator<QString> stream(QString key, QList<AiChatMessage> messages, QString model, AiProvider provider,
+                                          QString system, std::optional<QString> context = std::nullopt);
+    // The connection test: the whole reply to `messages`, never empty.
+    QCoro::Task<QString> send(QString key, QList<AiChatMessage> messages, QString model, AiProvider provider);
+    QCoro::Task<QStringList> listModels(AiProvider provider, QString key);
+
+    const AiConnection &connection() const { return m_connection; }
+
+private:
+    QNetworkRequest networkRequest(const AiRequest &request) const;
+    QString base(AiProvider provider) const;
+
+    AiConnection m_connection;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+};

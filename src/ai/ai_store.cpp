@@ -1,0 +1,137 @@
+#include "ai_store.h"
+
+#include "storage.h"
+
+#include <QPointer>
+#include <QSettings>
+
+namespace {
+
+QString modelKey(AiProvider provider)
+{
+    return QString::fromLatin1(PrefKeys::aiModelPrefix) + aiProviderName(provider);
+}
+
+std::optional<QString> optionalString(const QSettings &prefs, const QString &key)
+{
+    const QVariant v = prefs.value(key);
+    if (!v.isValid())
+        return std::nullopt;
+    return v.toString();
+}
+
+bool boolOr(const QSettings &prefs, const char *key, bool fallback)
+{
+    const QVariant v = prefs.value(QString::fromLatin1(key));
+    return v.isValid() ? v.toBool() : fallback;
+}
+
+} // namespace
+
+AiStore::AiStore(Storage &storage, QObject *parent)
+    : QObject(parent)
+    , m_storage(storage)
+{
+    const QSettings &prefs = m_storage.preferences();
+    const auto name = optionalString(prefs, QString::fromLatin1(PrefKeys::aiProvider));
+    m_provider = name ? aiProviderFromName(*name).value_or(AiProvider::gemini) : AiProvider::gemini;
+    m_model = AiModels::resolvedModel(m_provider, optionalString(prefs, modelKey(m_provider)));
+    m_answerMode = boolOr(prefs, PrefKeys::aiAnswerMode, true);
+    m_automaticWebSearch = boolOr(prefs, PrefKeys::aiAutomaticWebSearch, true);
+}
+
+QString AiStore::keyAccount(AiProvider provider)
+{
+    return QString::fromLatin1(SecretKeys::aiKeyPrefix) + aiProviderName(provider);
+}
+
+QCoro::Task<void> AiStore::load()
+{
+    QPointer<AiStore> self(this);
+    QHash<AiProvider, bool> found;
+    for (AiProvider p : allAiProviders) {
+        const auto value = co_await m_storage.secrets().read(keyAccount(p));
+        if (!self)
+            co_return;
+        found.insert(p, value.has_value());
+    }
+    m_hasKey = found;
+    Q_EMIT changed();
+}
+
+QCoro::Task<std::optional<QString>> AiStore::key(AiProvider provider) const
+{
+    return m_storage.secrets().read(keyAccount(provider));
+}
+
+QCoro::Task<void> AiStore::saveKey(QString key, AiProvider provider)
+{
+    const QString trimmed = key.trimmed();
+    if (trimmed.isEmpty())
+        co_return;
+    QPointer<AiStore> self(this);
+    PlatformSecretStore &secrets = m_storage.secrets();
+    const QString account = keyAccount(provider);
+    co_await secrets.write(account, trimmed);
+    const auto back = co_await secrets.read(account);
+    if (!self)
+        co_return;
+    m_hasKey.insert(provider, back.has_value());
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> AiStore::clearKey(AiProvider provider)
+{
+    QPointer<AiStore> self(this);
+    co_await m_storage.secrets().remove(keyAccount(provider));
+    if (!self)
+        co_return;
+    m_hasKey.insert(provider, false);
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> AiStore::forgetKeys()
+{
+    QPointer<AiStore> self(this);
+    for (AiProvider p : allAiProviders) {
+        if (!self)
+            co_return;
+        co_await clearKey(p);
+    }
+}
+
+void AiStore::setProvider(AiProvider provider)
+{
+    m_provider = provider;
+    QSettings &prefs = m_storage.preferences();
+    prefs.setValue(QString::fromLatin1(PrefKeys::aiProvider), aiProviderName(provider));
+    // The resolved id is not written back: a custom model stays stored.
+    m_model = AiModels::resolvedModel(provider, optionalString(prefs, modelKey(provider)));
+    Q_EMIT changed();
+}
+
+void AiStore::setModel(const QString &id)
+{
+    m_model = id.trimmed();
+    m_storage.preferences().setValue(modelKey(m_provider), m_model);
+    Q_EMIT changed();
+}
+
+void AiStore::resetModelToDefault()
+{
+    setModel(AiModels::defaultModel(m_provider));
+}
+
+void AiStore::setAnswerMode(bool on)
+{
+    m_answerMode = on;
+    m_storage.preferences().setValue(QString::fromLatin1(PrefKeys::aiAnswerMode), on);
+    Q_EMIT changed();
+}
+
+void AiStore::setAutomaticWebSearch(bool on)
+{
+    m_automaticWebSearch = on;
+    m_storage.preferences().setValue(QString::fromLatin1(PrefKeys::aiAutomaticWebSearch), on);
+    Q_EMIT changed();
+}

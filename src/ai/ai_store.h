@@ -1,0 +1,67 @@
+#pragma once
+
+#include "ai_provider.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class Storage;
+
+// The tutor's settings: provider, model (remembered per provider), answer
+// mode, automatic web search, and which providers have a key. Keys stay in
+// the secret store and are read from it whenever a request needs one.
+class AiStore : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString provider READ providerName NOTIFY changed)
+    Q_PROPERTY(QString model READ model NOTIFY changed)
+    Q_PROPERTY(bool answerMode READ answerMode NOTIFY changed)
+    Q_PROPERTY(bool automaticWebSearch READ automaticWebSearch NOTIFY changed)
+    Q_PROPERTY(bool hasKey READ hasKey NOTIFY changed)
+
+public:
+    // Reads the preferences; no key flags until load().
+    explicit AiStore(Storage &storage, QObject *parent = nullptr);
+
+    AiProvider provider() const { return m_provider; }
+    QString providerName() const { return aiProviderName(m_provider); }
+    const QString &model() const { return m_model; }
+    bool answerMode() const { return m_answerMode; }
+    bool automaticWebSearch() const { return m_automaticWebSearch; }
+    const QHash<AiProvider, bool> &hasKeyByProvider() const { return m_hasKey; }
+    bool hasKey() const { return hasKeyFor(m_provider); }
+    bool hasKeyFor(AiProvider provider) const { return m_hasKey.value(provider, false); }
+
+    // Records, for every provider, whether its account holds anything.
+    QCoro::Task<void> load();
+    QCoro::Task<std::optional<QString>> key(AiProvider provider) const;
+    // Stores the trimmed key; an empty one changes nothing.
+    QCoro::Task<void> saveKey(QString key, AiProvider provider);
+    QCoro::Task<void> clearKey(AiProvider provider);
+    // Every provider's key goes (signing out).
+    QCoro::Task<void> forgetKeys();
+
+    void setProvider(AiProvider provider);
+    // Any id is taken, trimmed: menu choices, discovered and custom models alike.
+    void setModel(const QString &id);
+    void resetModelToDefault();
+    void setAnswerMode(bool on);
+    void setAutomaticWebSearch(bool on);
+
+    static QString keyAccount(AiProvider provider);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    Storage &m_storage;
+    AiProvider m_provider = AiProvider::gemini;
+    QString m_model;
+    bool m_answerMode = true;
+    bool m_automaticWebSearch = true;
+    QHash<AiProvider, bool> m_hasKey;
+};

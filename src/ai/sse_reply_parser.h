@@ -1,0 +1,57 @@
+#pragma once
+
+#include "ai_provider.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Cuts a byte stream into server-sent-event lines as the bytes arrive. A line
+// ends at CRLF, LF or a lone CR, also when the CRLF pair is split between two
+// chunks; a last line without an ending comes out of finish().
+class SseLineSplitter
+{
+public:
+    // Appends every line this chunk completes to `lines`, without its ending.
+    void feed(QByteArrayView chunk, QList<QByteArray> &lines);
+    // The unterminated rest at the end of the body, if any.
+    std::optional<QByteArray> finish();
+
+private:
+    QByteArray m_partial;
+    bool m_afterCr = false;
+};
+
+// A line's bytes as text; throws MalformedTextError when they are not UTF-8.
+QString strictUtf8(const QByteArray &bytes);
+
+// Reads one streamed reply, line by line, in the event format of its provider.
+class SseReplyParser
+{
+public:
+    explicit SseReplyParser(AiProvider provider);
+
+    // The piece of answer text the line carries; none for anything else.
+    std::optional<QString> line(const QString &line);
+    // After the last line: throws the AiException that ends the reply, if any.
+    void finish() const;
+    // Every piece returned so far.
+    const QString &text() const { return m_buffer; }
+
+    AiProvider provider() const { return m_provider; }
+    const std::optional<QString> &finishReason() const { return m_finishReason; }
+    bool refused() const { return m_refused; }
+    bool sawText() const { return m_sawText; }
+    const std::optional<QString> &errorMessage() const { return m_errorMessage; }
+
+private:
+    AiProvider m_provider;
+    QString m_buffer;
+    std::optional<QString> m_finishReason;
+    bool m_refused = false;
+    bool m_sawText = false;
+    std::optional<QString> m_errorMessage;
+};
