@@ -683,6 +683,77 @@
     </message>
 </context>
 <context>
+    <name>NotificationText</name>
+    <message>
+        <source>Starts in 5 min</source>
+        <translation>Zaczyna się za 5 min</translation>
+    </message>
+    <message>
+        <source>Up next: %1</source>
+        <translation>Za chwilę: %1</translation>
+    </message>
+    <message>
+        <source>Test soon</source>
+        <translation>Wkrótce sprawdzian</translation>
+    </message>
+    <message>
+        <source>Due soon</source>
+        <translation>Wkrótce termin</translation>
+    </message>
+    <message>
+        <source>%1, due %2</source>
+        <translation>%1, termin %2</translation>
+    </message>
+    <message>
+        <source>Exam in 1 hour</source>
+        <translation>Egzamin za godzinę</translation>
+    </message>
+    <message>
+        <source>Test in 1 hour</source>
+        <translation>Sprawdzian za godzinę</translation>
+    </message>
+    <message>
+        <source>Starts at %1</source>
+        <translation>Zaczyna się o %1</translation>
+    </message>
+    <message>
+        <source>New grade</source>
+        <translation>Nowa ocena</translation>
+    </message>
+    <message>
+        <source>New homework</source>
+        <translation>Nowe zadanie</translation>
+    </message>
+    <message>
+        <source>Lesson cancelled</source>
+        <translation>Odwołana lekcja</translation>
+    </message>
+    <message>
+        <source>first: %1 at %2</source>
+        <translation>pierwsza: %1 o %2</translation>
+    </message>
+    <message>
+        <source>%1 due</source>
+        <translation>Termin dziś: %1</translation>
+    </message>
+    <message>
+        <source>Good morning</source>
+        <translation>Dzień dobry</translation>
+    </message>
+    <message>
+        <source>Tomorrow: %1</source>
+        <translation>Jutro: %1</translation>
+    </message>
+    <message>
+        <source>bring your PE kit</source>
+        <translation>weź strój na WF</translation>
+    </message>
+    <message>
+        <source>Pack your bag</source>
+        <translation>Spakuj plecak</translation>
+    </message>
+</context>
+<context>
     <name>NowNextCard</name>
     <message>
         <source>Show timetable details</source>
