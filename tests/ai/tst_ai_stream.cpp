@@ -1,0 +1,494 @@
+#include "ai_service.h"
+#include "fake_ai.h"
+
+#include "await_sync.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+
+// Replies stream from a real HTTPS stand-in on 127.0.0.1 that only its own
+// certificate vouches for.
+using namespace std::chrono_literals;
+using Ending = AiScript::Ending;
+using Writes = AiScript::Writes;
+
+namespace {
+
+const QString key = QString::fromLatin1(FakeAi::defaultKey);
+const QString answer = QStringLiteral("Hello, wörld ✓");
+const QStringList answerPieces{QStringLiteral("Hel"), QStringLiteral("lo, "), QStringLiteral("wörld ✓")};
+
+struct Outcome {
+    QStringList pieces;
+    std::optional<AiErrorKind> kind;
+    std::optional<int> status;
+    std::optional<QString> message;
+    std::optional<QString> partial;
+    QString what;
+    bool malformed = false;
+};
+
+FakeAiApi apiOf(AiProvider p)
+{
+    switch (p) {
+    case AiProvider::openai: return FakeAiApi::openai;
+    case AiProvider::claude: return FakeAiApi::claude;
+    case AiProvider::gemini: break;
+    }
+    return FakeAiApi::gemini;
+}
+
+QString modelOf(AiProvider p)
+{
+    return AiModels::defaultModel(p);
+}
+
+QList<AiChatMessage> question()
+{
+    return {AiChatMessage{ChatRole::user, QStringLiteral("What is 2+2?"), {}, std::nullopt}};
+}
+
+QCoro::Task<Outcome> collect(AiService &service, AiProvider provider, QString withKey, std::optional<QString> context = std::nullopt)
+{
+    Outcome o;
+    try {
+        auto pieces = service.stream(withKey, question(), modelOf(provider), provider, QStringLiteral("SYSTEM"), context);
+        for (auto it = co_await pieces.begin(); it != pieces.end(); co_await ++it)
+            o.pieces << *it;
+    } catch (const AiException &e) {
+        o.kind = e.kind();
+        o.status = e.status();
+        o.message = e.message();
+        o.partial = e.partial();
+        o.what = QString::fromUtf8(e.what());
+    } catch (const MalformedTextError &) {
+        o.malformed = true;
+    }
+    co_return o;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(AiScript)
+
+class TestAiStream : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void finishRules_data();
+    void finishRules();
+    void faultModesDeliverTheWholeAnswer_data();
+    void faultModesDeliverTheWholeAnswer();
+    void malformedUtf8IsPassedOn();
+    void errorStatuses_data();
+    void errorStatuses();
+    void requestReachesTheProviderAsBuilt_data();
+    void requestReachesTheProviderAsBuilt();
+    void nothingIsSentBeforeListening();
+    void piecesArriveWhileTheReplyIsStillComing();
+    void cancelStopsReadingAndFreesTheConnection();
+    void stallAfterHeadersTimesOut();
+    void noHeadersTimesOut();
+    void unreachable();
+    void untrustedCertificate();
+    void emptyKey();
+    void connectionTest();
+    void modelLists_data();
+    void modelLists();
+    void modelListFailures();
+
+private:
+    AiService *service(std::chrono::milliseconds idle = 10s, std::chrono::milliseconds headers = 10s)
+    {
+        m_service = std::make_unique<AiService>(AiConnection{m_server.base(FakeAiApi::openai), m_server.base(FakeAiApi::claude),
+                                                             m_server.base(FakeAiApi::gemini), {m_tls->certificate}, headers, idle, 10s});
+        return m_service.get();
+    }
+
+    std::optional<TestTls> m_tls;
+    FakeAi m_server;
+    std::unique_ptr<AiService> m_service;
+};
+
+void TestAiStream::initTestCase()
+{
+    m_tls = TestTls::generate();
+    QVERIFY2(m_tls, "openssl could not make a test certificate");
+    QVERIFY(m_server.start(*m_tls));
+}
+
+void TestAiStream::init()
+{
+    m_service.reset();
+    // A reply a test let go of is over before the next test counts anything.
+    QTRY_COMPARE(m_server.openStreams(), 0);
+    m_server.clearScript();
+    m_server.clearRecord();
+}
+
+void TestAiStream::finishRules_data()
+{
+    QTest::addColumn<int>("provider");
+    QTest::addColumn<int>("ending");
+    QTest::addColumn<QStringList>("pieces");
+    QTest::addColumn<int>("kind"); // -1: a complete answer
+    QTest::addColumn<QString>("message");
+    const int complete = -1;
+    const struct {
+        AiProvider provider;
+        const char *name;
+        const char *errorEvent;
+    } providers[] = {
+        {AiProvider::openai, "openai", "The server had an error while processing your request."},
+        {AiProvider::claude, "claude", "Overloaded"},
+        {AiProvider::gemini, "gemini", "Internal error encountered."},
+    };
+    for (const auto &p : providers) {
+        const auto row = [&](const char *what) -> QTestData & { return QTest::addRow("%s: %s", p.name, what) << int(p.provider); };
+        row("complete") << int(Ending::normal) << answerPieces << complete << QString();
+        // OpenAI and Claude refuse before any text; Gemini blocks the prompt.
+        row("refusal") << int(Ending::refusal) << QStringList() << int(AiErrorKind::refused) << QString();
+        row("length stop") << int(Ending::lengthStop) << answerPieces << int(AiErrorKind::truncated) << QString();
+        row("thinking only") << int(Ending::thinkingOnly) << QStringList() << int(AiErrorKind::badResponse) << QString();
+        row("safety stop") << int(Ending::safetyStop) << answerPieces << int(AiErrorKind::refused) << QString();
+        row("error event") << int(Ending::errorEvent) << answerPieces << int(AiErrorKind::http) << QString::fromUtf8(p.errorEvent);
+    }
+}
+
+void TestAiStream::finishRules()
+{
+    QFETCH(int, provider);
+    QFETCH(int, ending);
+    QFETCH(QStringList, pieces);
+    QFETCH(int, kind);
+    QFETCH(QString, message);
+    AiScript script;
+    script.ending = Ending(ending);
+    m_server.setScript(script);
+    const Outcome o = awaitSync(collect(*service(), AiProvider(provider), key));
+    QCOMPARE(o.pieces, pieces);
+    QCOMPARE(o.kind ? int(*o.kind) : -1, kind);
+    QVERIFY(!o.malformed);
+    if (o.kind == AiErrorKind::truncated)
+        QCOMPARE(o.partial, std::optional(answer));
+    if (o.kind == AiErrorKind::http) {
+        QCOMPARE(o.status, std::optional(500));
+        QCOMPARE(o.message, std::optional(message));
+    }
+}
+
+void TestAiStream::faultModesDeliverTheWholeAnswer_data()
+{
+    QTest::addColumn<int>("provider");
+    QTest::addColumn<AiScript>("script");
+    for (AiProvider p : allAiProviders) {
+        const QByteArray name = aiProviderName(p).toUtf8();
+        const auto row = [&](const char *what, const auto &change) {
+            AiScript s;
+            change(s);
+            QTest::addRow("%s: %s", name.constData(), what) << int(p) << s;
+        };
+        row("lines split across writes", [](AiScript &s) { s.writes = Writes::splitLines; s.intervalMs = 5; });
+        row("characters split across writes", [](AiScript &s) { s.writes = Writes::splitUtf8; s.intervalMs = 5; });
+        row("CRLF, split between CR and LF", [](AiScript &s) { s.lineEnd = AiScript::LineEnd::crlf; s.writes = Writes::splitLines; s.intervalMs = 5; });
+        row("lone CR", [](AiScript &s) { s.lineEnd = AiScript::LineEnd::cr; });
+        row("byte by byte with CRLF", [](AiScript &s) { s.lineEnd = AiScript::LineEnd::crlf; s.writes = Writes::byteByByte; });
+        row("comments, event names and foreign lines", [](AiScript &s) { s.chatter = true; });
+        row("reasoning before the text", [](AiScript &s) { s.thoughts = true; });
+        row("no ending after the last line", [](AiScript &s) { s.noFinalLineEnd = true; s.writes = Writes::splitLines; });
+    }
+}
+
+void TestAiStream::faultModesDeliverTheWholeAnswer()
+{
+    QFETCH(int, provider);
+    QFETCH(AiScript, script);
+    m_server.setScript(script);
+    const Outcome o = awaitSync(collect(*service(), AiProvider(provider), key));
+    QCOMPARE(o.kind, std::nullopt);
+    QVERIFY(!o.malformed);
+    QCOMPARE(o.pieces, answerPieces);
+}
+
+void TestAiStream::malformedUtf8IsPassedOn()
+{
+    AiScript script;
+    // The bad byte sits in the second line; the first piece has already gone out.
+    script.rawBody = QByteArray("data: {\"choices\":[{\"delta\":{\"content\":\"ok\"}}]}\n\n"
+                                "data: {\"choices\":[{\"delta\":{\"content\":\"caf\xE9\"}}]}\n\n");
+    script.writes = Writes::byteByByte;
+    m_server.setScript(script);
+    const Outcome o = awaitSync(collect(*service(), AiProvider::openai, key));
+    QVERIFY(o.malformed);
+    QCOMPARE(o.kind, std::nullopt);
+    QCOMPARE(o.pieces, QStringList{"ok"});
+}
+
+void TestAiStream::errorStatuses_data()
+{
+    QTest::addColumn<int>("provider");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("withKey");
+    QTest::addColumn<QString>("message");
+    const QString wrongKey = QStringLiteral("sk-wrong-SECRET-9876543210");
+    for (AiProvider p : allAiProviders) {
+        const QByteArray name = aiProviderName(p).toUtf8();
+        QTest::addRow("%s: 429", name.constData()) << int(p) << 429 << key << "Rate limit reached for requests";
+        // The stand-in quotes the key it was given, as some services do.
+        QTest::addRow("%s: 401 quoting the key", name.constData()) << int(p) << 401 << wrongKey << "Incorrect API key provided: \u2026.";
+    }
+}
+
+void TestAiStream::errorStatuses()
+{
+    QFETCH(int, provider);
+    QFETCH(int, status);
+    QFETCH(QString, withKey);
+    QFETCH(QString, message);
+    if (status != 401) {
+        AiScript script;
+        script.status = status;
+        m_server.setScript(script);
+    }
+    const Outcome o = awaitSync(collect(*service(), AiProvider(provider), withKey));
+    QCOMPARE(o.kind, std::optional(AiErrorKind::http));
+    QCOMPARE(o.status, std::optional(status));
+    QCOMPARE(o.message, std::optional(message));
+    QCOMPARE(o.what, QStringLiteral("AiException(http %1)").arg(status));
+    QVERIFY(o.pieces.isEmpty());
+}
+
+void TestAiStream::requestReachesTheProviderAsBuilt_data()
+{
+    QTest::addColumn<int>("provider");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("keyHeader");
+    QTest::addColumn<QByteArray>("keyValue");
+    QTest::newRow("openai") << int(AiProvider::openai) << QByteArray("/v1/chat/completions") << QByteArray("Authorization")
+                            << "Bearer " + key.toUtf8();
+    QTest::newRow("claude") << int(AiProvider::claude) << QByteArray("/v1/messages") << QByteArray("x-api-key") << key.toUtf8();
+    QTest::newRow("gemini") << int(AiProvider::gemini) << QByteArray("/v1beta/models/gemini-3.5-flash-lite:streamGenerateContent")
+                            << QByteArray("x-goog-api-key") << key.toUtf8();
+}
+
+void TestAiStream::requestReachesTheProviderAsBuilt()
+{
+    QFETCH(int, provider);
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, keyHeader);
+    QFETCH(QByteArray, keyValue);
+    const AiProvider p = AiProvider(provider);
+    AiService *s = service();
+    const Outcome o = awaitSync(collect(*s, p, key, QStringLiteral("Records: Maths test on Friday.")));
+    QCOMPARE(o.pieces, answerPieces);
+    QCOMPARE(m_server.requests().size(), 1);
+    const AiReceived &r = m_server.requests().first();
+    QCOMPARE(r.method, "POST");
+    QCOMPARE(r.path, path);
+    QCOMPARE(r.query, p == AiProvider::gemini ? QByteArray("alt=sse") : QByteArray());
+    QCOMPARE(r.header(keyHeader), keyValue);
+    QCOMPARE(r.header("Content-Type"), "application/json");
+    if (p == AiProvider::claude)
+        QCOMPARE(r.header("anthropic-version"), "2023-06-01");
+    const Json body = AiService::bodyFor(p, QStringLiteral("Records: Maths test on Friday."), question(), modelOf(p), QStringLiteral("SYSTEM"));
+    QCOMPARE(r.body, s->buildRequest(key, body, modelOf(p), p).body);
+    QCOMPARE(r.header("Cookie"), QByteArray());
+}
+
+void TestAiStream::nothingIsSentBeforeListening()
+{
+    AiService *s = service();
+    auto pieces = s->stream(key, question(), modelOf(AiProvider::claude), AiProvider::claude, QStringLiteral("SYSTEM"));
+    QTest::qWait(200);
+    QCOMPARE(m_server.requests().size(), 0);
+    QCOMPARE(m_server.connectionCount(), 0);
+}
+
+void TestAiStream::piecesArriveWhileTheReplyIsStillComing()
+{
+    AiScript script;
+    script.pieces = {QStringLiteral("first"), QStringLiteral(" second")};
+    script.intervalMs = 300;
+    m_server.setScript(script);
+    AiService *s = service();
+    const auto firstPiece = [](AiService *s, FakeAi *server) -> QCoro::Task<std::pair<QString, int>> {
+        auto pieces = s->stream(key, question(), modelOf(AiProvider::gemini), AiProvider::gemini, QStringLiteral("SYSTEM"));
+        auto it = co_await pieces.begin();
+        co_return std::pair(*it, server->openStreams());
+    };
+    const auto [piece, open] = awaitSync(firstPiece(s, &m_server));
+    QCOMPARE(piece, "first");
+    QCOMPARE(open, 1); // the stand-in had not finished writing
+}
+
+void TestAiStream::cancelStopsReadingAndFreesTheConnection()
+{
+    AiScript script;
+    script.pieces.clear();
+    for (int i = 0; i < 500; ++i)
+        script.pieces << QStringLiteral("w%1 ").arg(i);
+    script.intervalMs = 10;
+    m_server.setScript(script);
+    AiService *s = service();
+    const auto readThree = [](AiService *s) -> QCoro::Task<QStringList> {
+        QStringList got;
+        auto pieces = s->stream(key, question(), modelOf(AiProvider::openai), AiProvider::openai, QStringLiteral("SYSTEM"));
+        for (auto it = co_await pieces.begin(); it != pieces.end(); co_await ++it) {
+            got << *it;
+            if (got.size() == 3)
+                break; // the listener goes; the generator with it
+        }
+        co_return got;
+    };
+    QCOMPARE(awaitSync(readThree(s)), (QStringList{"w0 ", "w1 ", "w2 "}));
+    QTRY_COMPARE(m_server.abandonedReplies(), 1);
+    QCOMPARE(m_server.openStreams(), 0);
+    QCOMPARE(m_server.connectionCount(), 1);
+    // The service stays usable.
+    m_server.clearScript();
+    QCOMPARE(awaitSync(collect(*s, AiProvider::openai, key)).pieces, answerPieces);
+}
+
+void TestAiStream::stallAfterHeadersTimesOut()
+{
+    AiScript script;
+    script.stallAfterHeaders = true;
+    m_server.setScript(script);
+    const Outcome o = awaitSync(collect(*service(300ms), AiProvider::claude, key));
+    QCOMPARE(o.kind, std::optional(AiErrorKind::timedOut));
+    QTRY_COMPARE(m_server.abandonedReplies(), 1);
+}
+
+void TestAiStream::noHeadersTimesOut()
+{
+    // Takes the connection and never says a word, not even the TLS greeting.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    const QString base = QStringLiteral("https://127.0.0.1:%1/v1").arg(silent.serverPort());
+    AiService s(AiConnection{base, base, base, {m_tls->certificate}, 300ms, 10s, 10s});
+    const Outcome o = awaitSync(collect(s, AiProvider::openai, key));
+    QCOMPARE(o.kind, std::optional(AiErrorKind::timedOut));
+}
+
+void TestAiStream::unreachable()
+{
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    const QString base = QStringLiteral("https://127.0.0.1:%1/v1").arg(port);
+    AiService s(AiConnection{base, base, base, {m_tls->certificate}});
+    const Outcome o = awaitSync(collect(s, AiProvider::gemini, key));
+    QCOMPARE(o.kind, std::optional(AiErrorKind::offline));
+    bool offline = false;
+    try {
+        awaitSync(s.listModels(AiProvider::gemini, key));
+    } catch (const AiException &e) {
+        offline = e.kind() == AiErrorKind::offline;
+    }
+    QVERIFY(offline);
+}
+
+void TestAiStream::untrustedCertificate()
+{
+    const auto other = TestTls::generate();
+    QVERIFY(other);
+    AiService s(AiConnection{m_server.base(FakeAiApi::openai), m_server.base(FakeAiApi::claude), m_server.base(FakeAiApi::gemini),
+                             {other->certificate}});
+    const Outcome o = awaitSync(collect(s, AiProvider::openai, key));
+    QCOMPARE(o.kind, std::optional(AiErrorKind::network));
+    QVERIFY(o.message && !o.message->isEmpty());
+    QVERIFY(!o.message->contains(key));
+    QCOMPARE(m_server.requests().size(), 0);
+}
+
+void TestAiStream::emptyKey()
+{
+    const Outcome o = awaitSync(collect(*service(), AiProvider::openai, QString()));
+    QCOMPARE(o.kind, std::optional(AiErrorKind::noKey));
+    QCOMPARE(m_server.connectionCount(), 0);
+}
+
+void TestAiStream::connectionTest()
+{
+    AiService *s = service();
+    const QList<AiChatMessage> ping{AiChatMessage{ChatRole::user, QStringLiteral("ping"), {}, std::nullopt}};
+    QCOMPARE(awaitSync(s->send(key, ping, QStringLiteral("claude-haiku-4-5"), AiProvider::claude)), answer);
+    const Json sent = Json::parse(m_server.requests().last().body.toStdString());
+    QCOMPARE(JsonUtil::qstr(sent["system"][0]["text"]),
+             AiService::identitySystem(AiService::connectionTestSystem, AiProvider::claude, QStringLiteral("claude-haiku-4-5")));
+    QVERIFY(!sent["system"][0].contains("cache_control"));
+
+    AiScript script;
+    script.ending = Ending::thinkingOnly;
+    m_server.setScript(script);
+    std::optional<AiErrorKind> kind;
+    try {
+        awaitSync(s->send(key, ping, QStringLiteral("claude-haiku-4-5"), AiProvider::claude));
+    } catch (const AiException &e) {
+        kind = e.kind();
+    }
+    QCOMPARE(kind, std::optional(AiErrorKind::badResponse));
+}
+
+void TestAiStream::modelLists_data()
+{
+    QTest::addColumn<int>("provider");
+    QTest::addColumn<QStringList>("ids");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("keyHeader");
+    QTest::newRow("openai") << int(AiProvider::openai) << QStringList{"gpt-6-luna", "gpt-6-sol", "gpt-4o"} << QByteArray("/v1/models")
+                            << QByteArray("Authorization");
+    QTest::newRow("claude") << int(AiProvider::claude) << QStringList{"claude-sonnet-5-5", "claude-haiku-4-5"} << QByteArray("/v1/models")
+                            << QByteArray("x-api-key");
+    QTest::newRow("gemini") << int(AiProvider::gemini) << QStringList{"gemini-3.5-flash-lite", "gemini-3.8-flash"}
+                            << QByteArray("/v1beta/models") << QByteArray("x-goog-api-key");
+}
+
+void TestAiStream::modelLists()
+{
+    QFETCH(int, provider);
+    QFETCH(QStringList, ids);
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, keyHeader);
+    QCOMPARE(awaitSync(service()->listModels(AiProvider(provider), key)), ids);
+    const AiReceived &r = m_server.requests().last();
+    QCOMPARE(r.method, "GET");
+    QCOMPARE(r.path, path);
+    QVERIFY(r.header(keyHeader).endsWith(key.toUtf8()));
+    QCOMPARE(r.header("anthropic-version"), provider == int(AiProvider::claude) ? QByteArray("2023-06-01") : QByteArray());
+}
+
+void TestAiStream::modelListFailures()
+{
+    AiService *s = service();
+    const auto failure = [&](AiProvider p, const QString &withKey) -> std::optional<AiException> {
+        try {
+            awaitSync(s->listModels(p, withKey));
+        } catch (const AiException &e) {
+            return e;
+        }
+        return std::nullopt;
+    };
+    const auto refused = failure(AiProvider::openai, QStringLiteral("sk-wrong-SECRET-1"));
+    QVERIFY(refused);
+    QCOMPARE(refused->kind(), AiErrorKind::http);
+    QCOMPARE(refused->status(), std::optional(401));
+    QCOMPARE(refused->message(), std::optional(QStringLiteral("Incorrect API key provided: \u2026.")));
+
+    m_server.setModelList(FakeAiApi::gemini, FakeAi::errorBody(FakeAiApi::gemini, 429, QStringLiteral("Quota exceeded")), 429);
+    const auto limited = failure(AiProvider::gemini, key);
+    QVERIFY(limited);
+    QCOMPARE(limited->status(), std::optional(429));
+    QCOMPARE(limited->message(), std::optional(QStringLiteral("Quota exceeded")));
+
+    m_server.setModelList(FakeAiApi::claude, "<html>maintenance</html>");
+    QCOMPARE(awaitSync(s->listModels(AiProvider::claude, key)), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestAiStream)
+#include "tst_ai_stream.moc"
