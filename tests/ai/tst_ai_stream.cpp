@@ -126,7 +126,7 @@ void TestAiStream::init()
     m_service.reset();
     // A reply a test let go of is over before the next test counts anything.
     QTRY_COMPARE(m_server.openStreams(), 0);
-    m_server.clearScript();
+    m_server.restoreDefaults();
     m_server.clearRecord();
 }
 
@@ -349,7 +349,7 @@ void TestAiStream::cancelStopsReadingAndFreesTheConnection()
     QCOMPARE(m_server.openStreams(), 0);
     QCOMPARE(m_server.connectionCount(), 1);
     // The service stays usable.
-    m_server.clearScript();
+    m_server.restoreDefaults();
     QCOMPARE(awaitSync(collect(*s, AiProvider::openai, key)).pieces, answerPieces);
 }
 
@@ -358,7 +358,8 @@ void TestAiStream::stallAfterHeadersTimesOut()
     AiScript script;
     script.stallAfterHeaders = true;
     m_server.setScript(script);
-    const Outcome o = awaitSync(collect(*service(300ms), AiProvider::claude, key));
+    // Only the idle limit can end this: the headers limit is far away.
+    const Outcome o = awaitSync(collect(*service(300ms, 1h), AiProvider::claude, key));
     QCOMPARE(o.kind, std::optional(AiErrorKind::timedOut));
     QTRY_COMPARE(m_server.abandonedReplies(), 1);
 }
@@ -488,6 +489,22 @@ void TestAiStream::modelListFailures()
 
     m_server.setModelList(FakeAiApi::claude, "<html>maintenance</html>");
     QCOMPARE(awaitSync(s->listModels(AiProvider::claude, key)), QStringList());
+
+    // Headers in time, the body never: the whole list has a time limit of its own.
+    m_server.setModelListStalls(true);
+    AiService hurried(AiConnection{m_server.base(FakeAiApi::openai), m_server.base(FakeAiApi::claude), m_server.base(FakeAiApi::gemini),
+                                   {m_tls->certificate}, 10s, 10s, 300ms});
+    const auto stalled = [&]() -> std::optional<AiException> {
+        try {
+            awaitSync(hurried.listModels(AiProvider::claude, key));
+        } catch (const AiException &e) {
+            return e;
+        }
+        return std::nullopt;
+    }();
+    QVERIFY(stalled);
+    QCOMPARE(stalled->kind(), AiErrorKind::timedOut);
+    QTRY_COMPARE(m_server.abandonedReplies(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestAiStream)

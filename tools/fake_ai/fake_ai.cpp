@@ -270,6 +270,8 @@ public:
     {
         m_responder.writeStatusLine(Responder::StatusCode::Ok);
         m_responder.writeHeaders({{"Content-Type", "text/event-stream"}, {"Cache-Control", "no-cache"}, {"Transfer-Encoding", "chunked"}});
+        // The blank line after the headers goes out with the first body write.
+        m_responder.writeBody(QByteArray());
         if (m_stall)
             return;
         if (m_timer.interval() > 0) {
@@ -352,6 +354,14 @@ QString FakeAi::base(FakeAiApi api) const
 void FakeAi::setModelList(FakeAiApi api, const QByteArray &body, int status)
 {
     m_modelLists.insert(int(api), {body, status});
+}
+
+void FakeAi::restoreDefaults()
+{
+    m_script = AiScript();
+    m_modelLists.clear();
+    m_plainAnswers.clear();
+    m_modelListStalls = false;
 }
 
 void FakeAi::clearRecord()
@@ -536,6 +546,11 @@ bool FakeAi::handle(const QHttpServerRequest &request, QTcpSocket *socket)
 
     switch (kind) {
     case Kind::models: {
+        if (m_modelListStalls) {
+            m_streams.push_back(std::make_unique<Stream>(this, std::move(responder), QList<QByteArray>(), 0, true));
+            m_streams.back()->start();
+            return true;
+        }
         const auto list = m_modelLists.value(int(r.api), {defaultModelList(r.api), 200});
         responder.write(list.first, json, Responder::StatusCode(list.second));
         return true;

@@ -94,9 +94,12 @@ public:
     // Requests with any other key get 401 with the provider's error body.
     void setKey(const QString &key) { m_key = key; }
     void setScript(const AiScript &script) { m_script = script; }
-    void clearScript() { m_script = AiScript(); }
+    // The default script, model lists and plain answers again.
+    void restoreDefaults();
     // The body of GET .../models; a status other than 200 answers with the error body.
     void setModelList(FakeAiApi api, const QByteArray &body, int status = 200);
+    // Model lists send their headers and then nothing.
+    void setModelListStalls(bool on) { m_modelListStalls = on; }
     // The body of a plain, non-streamed answer (the web-search requests).
     void setPlainAnswer(FakeAiApi api, const QByteArray &body) { m_plainAnswers.insert(int(api), body); }
 
@@ -133,6 +136,7 @@ private:
     AiScript m_script;
     QHash<int, QPair<QByteArray, int>> m_modelLists;
     QHash<int, QByteArray> m_plainAnswers;
+    bool m_modelListStalls = false;
     QList<AiReceived> m_requests;
     int m_connections = 0;
     int m_abandoned = 0;
