@@ -312,17 +312,18 @@ void TestAiStream::piecesArriveWhileTheReplyIsStillComing()
 {
     AiScript script;
     script.pieces = {QStringLiteral("first"), QStringLiteral(" second")};
-    script.intervalMs = 300;
+    script.stallAfterWrites = 1; // the first event, then the reply holds still
     m_server.setScript(script);
-    AiService *s = service();
-    const auto firstPiece = [](AiService *s, FakeAi *server) -> QCoro::Task<std::pair<QString, int>> {
+    // A reader that waited for the end would fail here with the idle limit.
+    AiService *s = service(5s);
+    const auto firstPiece = [](AiService *s) -> QCoro::Task<QString> {
         auto pieces = s->stream(key, question(), modelOf(AiProvider::gemini), AiProvider::gemini, QStringLiteral("SYSTEM"));
         auto it = co_await pieces.begin();
-        co_return std::pair(*it, server->openStreams());
+        co_return *it;
     };
-    const auto [piece, open] = awaitSync(firstPiece(s, &m_server));
-    QCOMPARE(piece, "first");
-    QCOMPARE(open, 1); // the stand-in had not finished writing
+    QCOMPARE(awaitSync(firstPiece(s)), "first");
+    QCOMPARE(m_server.openStreams(), 1);
+    QTRY_COMPARE(m_server.abandonedReplies(), 1); // the listener is gone, and so is the connection
 }
 
 void TestAiStream::cancelStopsReadingAndFreesTheConnection()
@@ -356,7 +357,7 @@ void TestAiStream::cancelStopsReadingAndFreesTheConnection()
 void TestAiStream::stallAfterHeadersTimesOut()
 {
     AiScript script;
-    script.stallAfterHeaders = true;
+    script.stallAfterWrites = 0;
     m_server.setScript(script);
     // Only the idle limit can end this: the headers limit is far away.
     const Outcome o = awaitSync(collect(*service(300ms, 1h), AiProvider::claude, key));

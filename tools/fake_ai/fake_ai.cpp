@@ -253,12 +253,13 @@ private:
 class FakeAi::Stream final : public QObject
 {
 public:
-    Stream(FakeAi *owner, Responder &&responder, QList<QByteArray> writes, int intervalMs, bool stall)
+    // stallAfter: how many writes go out before the reply stops, keeping its connection; -1: all.
+    Stream(FakeAi *owner, Responder &&responder, QList<QByteArray> writes, int intervalMs, int stallAfter)
         : m_owner(owner)
         , m_responder(std::move(responder))
         , m_socket(m_responder.socket())
         , m_writes(std::move(writes))
-        , m_stall(stall)
+        , m_stallAfter(stallAfter)
     {
         m_timer.setInterval(intervalMs);
         connect(&m_timer, &QTimer::timeout, this, [this] { writeNext(); });
@@ -272,18 +273,21 @@ public:
         m_responder.writeHeaders({{"Content-Type", "text/event-stream"}, {"Cache-Control", "no-cache"}, {"Transfer-Encoding", "chunked"}});
         // The blank line after the headers goes out with the first body write.
         m_responder.writeBody(QByteArray());
-        if (m_stall)
+        if (stalled())
             return;
         if (m_timer.interval() > 0) {
             m_timer.start();
             return;
         }
-        while (m_next < m_writes.size())
+        while (m_next < m_writes.size() && !stalled())
             writeChunk(m_writes[m_next++]);
-        end();
+        if (!stalled())
+            end();
     }
 
 private:
+    bool stalled() const { return m_stallAfter >= 0 && m_next >= m_stallAfter; }
+
     void writeChunk(const QByteArray &bytes)
     {
         if (!bytes.isEmpty())
@@ -294,6 +298,10 @@ private:
     {
         if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState) {
             m_owner->finishStream(this, true);
+            return;
+        }
+        if (stalled()) {
+            m_timer.stop();
             return;
         }
         if (m_next < m_writes.size()) {
@@ -315,7 +323,7 @@ private:
     QPointer<QTcpSocket> m_socket;
     QList<QByteArray> m_writes;
     qsizetype m_next = 0;
-    bool m_stall;
+    int m_stallAfter;
     QTimer m_timer;
 };
 
@@ -547,7 +555,7 @@ bool FakeAi::handle(const QHttpServerRequest &request, QTcpSocket *socket)
     switch (kind) {
     case Kind::models: {
         if (m_modelListStalls) {
-            m_streams.push_back(std::make_unique<Stream>(this, std::move(responder), QList<QByteArray>(), 0, true));
+            m_streams.push_back(std::make_unique<Stream>(this, std::move(responder), QList<QByteArray>(), 0, 0));
             m_streams.back()->start();
             return true;
         }
@@ -572,7 +580,7 @@ bool FakeAi::handle(const QHttpServerRequest &request, QTcpSocket *socket)
         return true;
     }
     const QList<QByteArray> writes = splitWrites(eventStream(r.api, script, model), script.writes);
-    m_streams.push_back(std::make_unique<Stream>(this, std::move(responder), writes, script.intervalMs, script.stallAfterHeaders));
+    m_streams.push_back(std::make_unique<Stream>(this, std::move(responder), writes, script.intervalMs, script.stallAfterWrites));
     m_streams.back()->start();
     return true;
 }

@@ -46,7 +46,9 @@ struct AiScript {
     bool chatter = false;        // comments, event names, foreign and unparsable data lines between events
     bool noFinalLineEnd = false; // the last line of the body has no line ending
     int intervalMs = 0;          // between two writes
-    bool stallAfterHeaders = false;
+    // The reply stops after this many writes and keeps its connection open;
+    // 0: right after the headers; -1: never.
+    int stallAfterWrites = -1;
     // An answer other than 200: the provider's error body with `errorMessage`.
     int status = 200;
     QString errorMessage = QStringLiteral("Rate limit reached for requests");
