@@ -34,14 +34,31 @@ public:
     bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
 };
 
+// The key as a header value. A key has no control characters; one pasted
+// with a line break in it would otherwise end the header and start another.
+QByteArray headerKey(const QString &key)
+{
+    QByteArray value;
+    for (char c : key.toUtf8()) {
+        if (uchar(c) >= 0x20 && uchar(c) != 0x7F)
+            value += c;
+    }
+    return value;
+}
+
 // A server may quote what it was sent; the key never leaves in a message.
 QString withoutKey(QString message, const QString &key)
 {
     if (key.isEmpty())
         return message;
     const QString hidden = QStringLiteral("\u2026");
-    message.replace(key, hidden);
-    message.replace(QString::fromLatin1(QUrl::toPercentEncoding(key)), hidden);
+    const QString sent = QString::fromUtf8(headerKey(key));
+    for (const QString &form : {key, sent}) {
+        if (form.isEmpty())
+            continue;
+        message.replace(form, hidden);
+        message.replace(QString::fromLatin1(QUrl::toPercentEncoding(form)), hidden);
+    }
     return message;
 }
 
@@ -308,7 +325,7 @@ AiRequest AiService::buildRequest(const QString &key, Json body, const QString &
 {
     AiRequest request;
     request.method = "POST";
-    const QByteArray keyBytes = key.toUtf8();
+    const QByteArray keyBytes = headerKey(key);
     switch (provider) {
     case AiProvider::openai:
         request.url = QUrl(base(provider) + QStringLiteral("/chat/completions"));
@@ -336,7 +353,7 @@ AiRequest AiService::modelListRequest(AiProvider provider, const QString &key) c
     AiRequest request;
     request.method = "GET";
     request.url = QUrl(base(provider) + QStringLiteral("/models"));
-    const QByteArray keyBytes = key.toUtf8();
+    const QByteArray keyBytes = headerKey(key);
     switch (provider) {
     case AiProvider::openai:
         request.headers = {{"Authorization", "Bearer " + keyBytes}};

@@ -89,6 +89,7 @@ private Q_SLOTS:
     void requestReachesTheProviderAsBuilt_data();
     void requestReachesTheProviderAsBuilt();
     void nothingIsSentBeforeListening();
+    void keyWithALineBreakStaysOneHeader();
     void piecesArriveWhileTheReplyIsStillComing();
     void cancelStopsReadingAndFreesTheConnection();
     void stallAfterHeadersTimesOut();
@@ -240,6 +241,8 @@ void TestAiStream::errorStatuses_data()
         QTest::addRow("%s: 429", name.constData()) << int(p) << 429 << key << "Rate limit reached for requests";
         // The stand-in quotes the key it was given, as some services do.
         QTest::addRow("%s: 401 quoting the key", name.constData()) << int(p) << 401 << wrongKey << "Incorrect API key provided: \u2026.";
+        QTest::addRow("%s: 401 quoting a key pasted with a line break", name.constData())
+            << int(p) << 401 << QStringLiteral("sk-wrong-SECRET\n-9876543210") << "Incorrect API key provided: \u2026.";
     }
 }
 
@@ -306,6 +309,19 @@ void TestAiStream::nothingIsSentBeforeListening()
     QTest::qWait(200);
     QCOMPARE(m_server.requests().size(), 0);
     QCOMPARE(m_server.connectionCount(), 0);
+}
+
+void TestAiStream::keyWithALineBreakStaysOneHeader()
+{
+    // Pasted with a line break and something after it that looks like a header.
+    const QString pasted = key.left(10) + QStringLiteral("\r\nX-Injected: 1\n") + key.mid(10);
+    m_server.setKey(key.left(10) + QStringLiteral("X-Injected: 1") + key.mid(10));
+    const Outcome o = awaitSync(collect(*service(), AiProvider::claude, pasted));
+    m_server.setKey(key);
+    QCOMPARE(o.pieces, answerPieces);
+    const AiReceived &r = m_server.requests().last();
+    QCOMPARE(r.header("X-Injected"), QByteArray());
+    QCOMPARE(r.header("x-api-key"), (key.left(10) + QStringLiteral("X-Injected: 1") + key.mid(10)).toUtf8());
 }
 
 void TestAiStream::piecesArriveWhileTheReplyIsStillComing()
