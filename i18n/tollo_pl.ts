@@ -754,6 +754,13 @@
     </message>
 </context>
 <context>
+    <name>Notifier</name>
+    <message>
+        <source>Open</source>
+        <translation>Otwórz</translation>
+    </message>
+</context>
+<context>
     <name>NowNextCard</name>
     <message>
         <source>Show timetable details</source>

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "change_tracker.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+
+class AppState;
+class NotificationText;
+class Notifier;
+
+// The student's notification settings, and the planned notes kept in step
+// with the school data: replanned after every full load, deadlines again when
+// work is ticked off, change alerts shown after a load found news, all of it
+// cleared at sign-out. Nothing is ever planned for the sample school.
+class IntegrationsStore : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool changeAlerts READ changeAlerts NOTIFY changed)
+    Q_PROPERTY(bool reminders READ reminders NOTIFY changed)
+    Q_PROPERTY(bool dailyDigest READ dailyDigest NOTIFY changed)
+    Q_PROPERTY(bool countdown READ countdown NOTIFY changed)
+    Q_PROPERTY(bool calendarSync READ calendarSync NOTIFY changed)
+    // Notifications cannot be shown: the settings show a hint.
+    Q_PROPERTY(bool permissionDenied READ permissionDenied NOTIFY changed)
+
+public:
+    // Reads the five settings from the preferences of the open Storage.
+    IntegrationsStore(AppState &state, Notifier &notifier, QObject *parent = nullptr);
+
+    bool changeAlerts() const { return m_changeAlerts; }
+    bool reminders() const { return m_reminders; }
+    bool dailyDigest() const { return m_dailyDigest; }
+    bool countdown() const { return m_countdown; }
+    bool calendarSync() const { return m_calendarSync; }
+    bool permissionDenied() const { return m_permissionDenied; }
+    bool allowed() const;
+
+    QCoro::Task<void> reschedule();
+    QCoro::Task<void> refreshed(QList<ChangeItem> changes);
+    QCoro::Task<void> openWorkChanged();
+    QCoro::Task<void> setReminders(bool on);
+    QCoro::Task<void> setDailyDigest(bool on);
+    QCoro::Task<void> setChangeAlerts(bool on);
+    QCoro::Task<void> signedOut();
+    // Nothing registers the background run with a scheduler; see the README.
+    QCoro::Task<void> updateBackgroundWork();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QCoro::Task<void> scheduleDeadlines();
+    QCoro::Task<void> scheduleReminders();
+    QCoro::Task<void> scheduleDigest();
+    QCoro::Task<bool> permission();
+    // On asks the notifier first: a setting stays off where nothing can be shown.
+    QCoro::Task<bool> set(bool on, bool IntegrationsStore::*field, const char *key);
+
+    QPointer<AppState> m_state;
+    QPointer<Notifier> m_notifier;
+    bool m_changeAlerts = false;
+    bool m_reminders = false;
+    bool m_countdown = false;
+    bool m_dailyDigest = false;
+    bool m_calendarSync = false;
+    bool m_permissionDenied = false;
+};

@@ -1,0 +1,305 @@
+#include "notifier.h"
+
+#include "await_sync.h"
+#include "fake_notifications.h"
+#include "freedesktop_backend.h"
+#include "notification_text.h"
+#include "school_time.h"
+#include "storage.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace SchoolTime;
+
+namespace {
+
+const QDateTime start = fromWall(2026, 12, 16, 12, 0);
+
+PlannedNote note(const QString &id, const QDateTime &at, const QString &title = {})
+{
+    return {id, at, {title.isEmpty() ? id : title, QStringLiteral("body of ") + id}, NoteChannel::reminders};
+}
+
+const L *english()
+{
+    return &lookupL(QStringLiteral("en"));
+}
+
+} // namespace
+
+class TestNotifier : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QDateTime m_now;
+    std::unique_ptr<FakeNotifications> m_service;
+    std::unique_ptr<Notifier> m_notifier;
+
+    Notifier &notifier(Notifier::Timing timing = {50, 600, 300})
+    {
+        m_notifier = std::make_unique<Notifier>(std::make_unique<FreedesktopBackend>(), timing);
+        return *m_notifier;
+    }
+
+    Json registry() const
+    {
+        return Storage::instance().readJson(QString::fromLatin1(Notifier::registryFile)).value_or(Json());
+    }
+
+    // One family of the registry file as JSON text; "null" when it is missing.
+    QString family(const char *prefix) const
+    {
+        const Json reg = registry();
+        return QString::fromStdString(reg.is_object() ? reg.value(prefix, Json()).dump() : std::string("null"));
+    }
+
+    QString registryPath() const { return Storage::instance().filePath(QString::fromLatin1(Notifier::registryFile)); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(QDBusConnection::sessionBus().isConnected(), "run through scripts/test: it starts a private session bus");
+        QVERIFY(m_dir.isValid());
+    }
+
+    void init()
+    {
+        QDir(m_dir.path()).removeRecursively();
+        Storage::open({m_dir.path() + QStringLiteral("/data"), false, m_dir.path() + QStringLiteral("/prefs.ini")});
+        m_now = start;
+        SchoolTime::setClock([this] { return m_now; });
+        m_service = std::make_unique<FakeNotifications>();
+        QVERIFY(m_service->start());
+    }
+
+    void cleanup()
+    {
+        m_notifier.reset();
+        m_service.reset();
+        SchoolTime::setClock({});
+    }
+
+    void replaceSwapsAFamily()
+    {
+        Notifier &n = notifier();
+        awaitSync(n.replace(QStringLiteral("lesson-"), {note(QStringLiteral("lesson-1"), start.addSecs(600))}, english()));
+        awaitSync(n.replace(QStringLiteral("hw-"), {note(QStringLiteral("hw-A"), start.addSecs(60)), note(QStringLiteral("hw-B"), start.addSecs(60))},
+                            english()));
+        awaitSync(n.replace(QStringLiteral("hw-"),
+                            {note(QStringLiteral("hw-B"), start.addSecs(120), QStringLiteral("B again")), note(QStringLiteral("hw-C"), start.addSecs(120))},
+                            english()));
+        QCOMPARE(n.pendingIds(), (QStringList{QStringLiteral("hw-B"), QStringLiteral("hw-C"), QStringLiteral("lesson-1")}));
+        QCOMPARE(family("hw-"), QStringLiteral(R"(["hw-B","hw-C"])"));
+        QCOMPARE(family("lesson-"), QStringLiteral(R"(["lesson-1"])"));
+
+        // A's old time passes without it; B comes at its new time with its new text.
+        m_now = start.addSecs(90);
+        QTest::qWait(200);
+        QVERIFY(m_service->shown.isEmpty());
+        m_now = start.addSecs(120);
+        QTRY_COMPARE(m_service->shown.size(), 2);
+        QStringList shown = m_service->summaries();
+        shown.sort();
+        QCOMPARE(shown, (QStringList{QStringLiteral("B again"), QStringLiteral("hw-C")}));
+        QCOMPARE(n.pendingIds(), QStringList{QStringLiteral("lesson-1")});
+    }
+
+    void lateness_data()
+    {
+        QTest::addColumn<qint64>("late"); // seconds past the note's time when the timer first sees it
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("on time") << qint64(0) << true;
+        QTest::newRow("9 minutes late") << qint64(9 * 60) << true;
+        QTest::newRow("exactly 10 minutes late") << qint64(600) << true;
+        QTest::newRow("10 minutes and a second") << qint64(601) << false;
+        QTest::newRow("15 minutes late") << qint64(15 * 60) << false;
+    }
+    void lateness()
+    {
+        QFETCH(qint64, late);
+        QFETCH(bool, shown);
+        // The timer is slow here, so the clock jumps before its first tick: a suspended machine.
+        Notifier &n = notifier({400, 600, 300});
+        awaitSync(n.replace(QStringLiteral("exam-"), {note(QStringLiteral("exam-x-1"), start.addSecs(60))}, english()));
+        m_now = start.addSecs(60 + late);
+        // Dropped or shown, it leaves the queue on the first tick and never comes back.
+        QTRY_VERIFY(n.pendingIds().isEmpty());
+        QTest::qWait(shown ? 0 : 300);
+        QTRY_COMPARE(m_service->shown.size(), shown ? 1 : 0);
+        m_now = m_now.addSecs(30);
+        QTest::qWait(500);
+        QCOMPARE(m_service->shown.size(), shown ? 1 : 0);
+    }
+
+    void showNowSpacesAlertsAndCarriesTheAppsIdentity()
+    {
+        Notifier &n = notifier({20000, 600, 300});
+        const NotificationText text(lookupL(QStringLiteral("pl")));
+        const QList<ChangeItem> items{
+            {QStringLiteral("h-1"), ChangeKind::homework, QStringLiteral("Essay"), QStringLiteral("History"), start},
+            {QStringLiteral("g-1"), ChangeKind::grade, QStringLiteral("Maths"), QStringLiteral("5"), start},
+            {QStringLiteral("c-1"), ChangeKind::cancellation, QStringLiteral("Art"), QStringLiteral("Fri"), start},
+        };
+        awaitSync(n.showNow(ReminderPlanner::changes(items, text, start), &text.strings()));
+        QCOMPARE(m_service->summaries(), (QStringList{QStringLiteral("Nowa ocena · Maths"), QStringLiteral("Odwołana lekcja · Art"),
+                                                      QStringLiteral("Nowe zadanie · Essay")}));
+        for (int i = 1; i < 3; ++i) {
+            const qint64 gap = m_service->shown[i].atMs - m_service->shown[i - 1].atMs;
+            // Measured where the service receives them, so a little either way.
+            QVERIFY2(gap >= 270 && gap < 2000, qPrintable(QString::number(gap)));
+        }
+        const FakeNotifications::Shown &first = m_service->shown.first();
+        QCOMPARE(first.appName, QStringLiteral("Tollo"));
+        QCOMPARE(first.appIcon, QStringLiteral("tollo"));
+        QCOMPARE(first.hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("tollo"));
+        QCOMPARE(first.actions, (QStringList{QStringLiteral("default"), QStringLiteral("Otwórz")}));
+        QCOMPARE(first.body, QStringLiteral("5"));
+        // Alerts are not registered.
+        QVERIFY(!QFile::exists(registryPath()));
+        QVERIFY(n.pendingIds().isEmpty());
+    }
+
+    void sameIdReplacesTheNoteOnScreen()
+    {
+        Notifier &n = notifier();
+        awaitSync(n.showNow({note(QStringLiteral("hw-1"), start)}, english()));
+        awaitSync(n.showNow({note(QStringLiteral("hw-1"), start, QStringLiteral("again")), note(QStringLiteral("hw-2"), start)}, english()));
+        QCOMPARE(m_service->shown.size(), 3);
+        QCOMPARE(m_service->shown[1].replacesId, m_service->shown[0].id);
+        QCOMPARE(m_service->shown[2].replacesId, 0u);
+    }
+
+    void tapLeavesTheRoute_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("route");
+        QTest::newRow("homework") << "hw-7" << "homework";
+        QTest::newRow("grade") << "change-g-3" << "grades";
+        QTest::newRow("no route: not clickable") << "other-1" << "";
+    }
+    void tapLeavesTheRoute()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, route);
+        Notifier &n = notifier();
+        QSignalSpy changed(&n, &Notifier::routeChanged);
+        awaitSync(n.showNow({note(id, start)}, english()));
+        QCOMPARE(m_service->shown.size(), 1);
+        QCOMPARE(m_service->shown[0].actions.isEmpty(), route.isEmpty());
+        // Another program's note, then ours.
+        m_service->click(m_service->shown[0].id + 100);
+        m_service->click(m_service->shown[0].id);
+        if (route.isEmpty()) {
+            QTest::qWait(300);
+            QVERIFY(!n.route());
+            return;
+        }
+        QTRY_COMPARE(n.routeText(), route);
+        QCOMPARE(changed.size(), 1);
+        // It stays until the shell takes it, once.
+        QTest::qWait(100);
+        QCOMPARE(n.routeText(), route);
+        QCOMPARE(n.takeRoute(), route);
+        QVERIFY(!n.takeRoute());
+        QVERIFY(!n.route());
+    }
+
+    void dismissedNoteIsForgotten()
+    {
+        Notifier &n = notifier();
+        awaitSync(n.showNow({note(QStringLiteral("hw-1"), start)}, english()));
+        QCOMPARE(n.backend().shownCount(), 1);
+        m_service->dismiss(m_service->shown[0].id);
+        QTRY_COMPARE(n.backend().shownCount(), 0);
+        // A late click on it opens nothing.
+        m_service->click(m_service->shown[0].id);
+        QTest::qWait(200);
+        QVERIFY(!n.route());
+    }
+
+    void cancelling()
+    {
+        Notifier &n = notifier();
+        awaitSync(n.replace(QStringLiteral("digest-"), {note(QStringLiteral("digest-m-0"), start.addSecs(600))}, english()));
+        awaitSync(n.replace(QStringLiteral("hw-"), {note(QStringLiteral("hw-1"), start.addSecs(600))}, english()));
+        awaitSync(n.cancelPrefix(QStringLiteral("digest-")));
+        QCOMPARE(n.pendingIds(), QStringList{QStringLiteral("hw-1")});
+        QCOMPARE(family("digest-"), QStringLiteral("null"));
+        QCOMPARE(family("hw-"), QStringLiteral(R"(["hw-1"])"));
+
+        awaitSync(n.showNow({note(QStringLiteral("change-g-1"), start)}, english()));
+        awaitSync(n.cancelAll());
+        QVERIFY(n.pendingIds().isEmpty());
+        QVERIFY(!QFile::exists(registryPath()));
+        QCOMPARE(m_service->closedIds, QList<uint>{m_service->shown[0].id});
+    }
+
+    void damagedRegistryReadsAsEmpty_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("not JSON") << QByteArray("{\"hw-\": [");
+        QTest::newRow("a list") << QByteArray("[\"hw-1\"]");
+        QTest::newRow("null family") << QByteArray(R"({"hw-": null, "lesson-": ["lesson-9"]})");
+        QTest::newRow("odd members") << QByteArray(R"({"hw-": ["hw-1", 7, {"x": 1}], "lesson-": "lesson-9"})");
+    }
+    void damagedRegistryReadsAsEmpty()
+    {
+        QFETCH(QByteArray, content);
+        QFile file(registryPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        Notifier &n = notifier();
+        awaitSync(n.replace(QStringLiteral("hw-"), {note(QStringLiteral("hw-2"), start.addSecs(600))}, english()));
+        QCOMPARE(n.pendingIds(), QStringList{QStringLiteral("hw-2")});
+        QCOMPARE(family("hw-"), QStringLiteral(R"(["hw-2"])"));
+    }
+
+    void markupIsEscapedWhereTheServerReadsIt()
+    {
+        m_service->capabilities.append(QStringLiteral("body-markup"));
+        Notifier &n = notifier();
+        PlannedNote hostile = note(QStringLiteral("change-h-1"), start);
+        hostile.content.body = QStringLiteral("<a href=\"http://x\">Essay</a> & more");
+        awaitSync(n.showNow({hostile}, english()));
+        QCOMPARE(m_service->shown[0].body, QStringLiteral("&lt;a href=&quot;http://x&quot;&gt;Essay&lt;/a&gt; &amp; more"));
+    }
+
+    void serviceMissing()
+    {
+        m_service->stop();
+        Notifier &n = notifier();
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Tollo notifications unavailable: .*ServiceUnknown")));
+        QVERIFY(!awaitSync(n.requestPermission()));
+        QVERIFY(!n.ready());
+        awaitSync(n.replace(QStringLiteral("hw-"), {note(QStringLiteral("hw-1"), start.addSecs(60))}, english()));
+        awaitSync(n.showNow({note(QStringLiteral("change-g-1"), start)}, english()));
+        awaitSync(n.cancelAll());
+        QVERIFY(n.pendingIds().isEmpty());
+        QVERIFY(QDir(Storage::instance().directory().value()).isEmpty());
+
+        // It tries again on the next call, and finds the service once it is there.
+        QVERIFY(m_service->start());
+        QVERIFY(awaitSync(n.requestPermission()));
+    }
+
+    void failingShowIsSkipped()
+    {
+        Notifier &n = notifier({20000, 600, 10});
+        awaitSync(n.init());
+        m_service->failNotify = true;
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Tollo could not show change-g-1: .*the test refuses")));
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Tollo could not show change-g-2: ")));
+        awaitSync(n.showNow({note(QStringLiteral("change-g-1"), start), note(QStringLiteral("change-g-2"), start)}, english()));
+        m_service->failNotify = false;
+        awaitSync(n.showNow({note(QStringLiteral("change-g-3"), start)}, english()));
+        QCOMPARE(m_service->summaries(), QStringList{QStringLiteral("change-g-3")});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNotifier)
+#include "tst_notifier.moc"
