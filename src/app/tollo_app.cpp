@@ -1,5 +1,9 @@
 #include "tollo_app.h"
 
+#include "notifier.h"
+#ifndef Q_OS_WIN
+#include "route_handoff.h"
+#endif
 #include "scope.h"
 
 #include "l10n/strings.h"
@@ -7,6 +11,7 @@
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QPointer>
 #include <QQmlExtensionPlugin>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -58,6 +63,7 @@ TolloApp::TolloApp(Storage &storage, const EskraConnection &school, QObject *par
     // The state speaks whatever language the settings select at the moment it speaks.
     , m_state(m_auth, [this]() -> const L & { return lookupL(m_settings.resolvedLanguage()); }, std::make_unique<EskraClient>(school))
     , m_signOut(m_state)
+    , m_integrations(m_state, Notifier::instance())
     , m_language(&m_engine)
 {
     if (turnSandboxOffForRoot()) {
@@ -72,6 +78,20 @@ TolloApp::TolloApp(Storage &storage, const EskraConnection &school, QObject *par
     m_state.renewSession = [this](std::optional<QString> refused) { return m_renewer.renew(std::move(refused)); };
     m_signOut.stopRenewal = [this] { m_renewer.abandon(); };
     m_signOut.clearWebsiteData = [] { return clearSchoolWebsiteData(); };
+    m_signOut.clearIntegrations = [this] { return m_integrations.signedOut(); };
+    // Every full load replans the notes; ticking work off replans deadlines.
+    m_state.onRefreshed = [this](QList<ChangeItem> changes) { return m_integrations.refreshed(std::move(changes)); };
+    m_state.onOpenWorkChanged = [this] { m_integrations.openWorkChanged(); };
+    m_notesLanguage = m_settings.resolvedLanguage();
+    // A clicked note brings the window forward; the shell opens its tab.
+    connect(&Notifier::instance(), &Notifier::routeChanged, this, [this] {
+        QQuickWindow *w = window();
+        if (w && Notifier::instance().route()) {
+            w->show();
+            w->raise();
+            w->requestActivate();
+        }
+    });
     // The app's QML module lives in the resources under :/Tollo.
     m_engine.addImportPath(QStringLiteral("qrc:/"));
     followSettings();
@@ -93,10 +113,24 @@ QCoro::Task<bool> TolloApp::start()
     AppScope *scope = AppScope::of(&m_engine);
     scope->setStores(&m_state, &m_settings);
     scope->setSignOut(&m_signOut);
+    scope->setIntegrations(&m_integrations);
+    scope->setNotifier(&Notifier::instance());
     scope->setLanguage(m_language.language());
     connect(&m_language, &LanguageSwitcher::languageChanged, scope, [this, scope] { scope->setLanguage(m_language.language()); });
     m_engine.load(QUrl(QStringLiteral("qrc:/Tollo/qml/Main.qml")));
-    co_return window() != nullptr;
+    const bool shown = window() != nullptr;
+    if (!shown)
+        co_return false;
+    // The window is up: a missing notification service only costs the notes.
+    // Clicks on notes of the background run come here too.
+#ifndef Q_OS_WIN
+    RouteHandoff::listen(Notifier::instance());
+#endif
+    const QPointer<TolloApp> self(this);
+    co_await Notifier::instance().init();
+    if (self)
+        co_await m_integrations.reschedule();
+    co_return true;
 }
 
 QQuickWindow *TolloApp::window() const
@@ -111,4 +145,9 @@ void TolloApp::followSettings()
     const QString language = m_settings.resolvedLanguage();
     m_language.setLanguage(language);
     m_state.setPolish(language == QLatin1String("pl"));
+    // Planned notes are worded anew in the new language, once per change.
+    if (!m_notesLanguage.isEmpty() && language != m_notesLanguage) {
+        m_notesLanguage = language;
+        m_integrations.reschedule();
+    }
 }

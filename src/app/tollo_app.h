@@ -2,6 +2,7 @@
 
 #include "app_state.h"
 #include "eskra_client.h"
+#include "integrations.h"
 #include "language_switcher.h"
 #include "session.h"
 #include "settings_store.h"
@@ -38,6 +39,7 @@ public:
     AppState &state() { return m_state; }
     SessionRenewer &renewer() { return m_renewer; }
     SignOut &signOut() { return m_signOut; }
+    IntegrationsStore &integrations() { return m_integrations; }
     QQmlApplicationEngine &engine() { return m_engine; }
     QQuickWindow *window() const;
 
@@ -50,7 +52,10 @@ private:
     AppState m_state;
     SessionRenewer m_renewer;
     SignOut m_signOut;
+    IntegrationsStore m_integrations;
     // After the stores, so that the views go before what they show.
     QQmlApplicationEngine m_engine;
     LanguageSwitcher m_language;
+    // The language the planned notes were last worded in.
+    QString m_notesLanguage;
 };

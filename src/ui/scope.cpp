@@ -87,6 +87,31 @@ void AppScope::setSignOut(SignOut *signOut)
     Q_EMIT changed();
 }
 
+void AppScope::setIntegrations(IntegrationsStore *integrations)
+{
+    if (m_integrations)
+        disconnect(m_integrations, nullptr, this, nullptr);
+    m_integrations = integrations;
+    if (m_integrations)
+        connect(m_integrations, &IntegrationsStore::changed, this, &AppScope::storeChanged);
+    Q_EMIT changed();
+}
+
+void AppScope::setNotifier(Notifier *notifier)
+{
+    if (m_notifier)
+        disconnect(m_notifier, nullptr, this, nullptr);
+    m_notifier = notifier;
+    if (m_notifier)
+        connect(m_notifier, &Notifier::routeChanged, this, &AppScope::pendingRouteChanged);
+    Q_EMIT pendingRouteChanged();
+}
+
+QString AppScope::takeRoute()
+{
+    return m_notifier ? m_notifier->takeRoute().value_or(QString()) : QString();
+}
+
 void AppScope::storeChanged()
 {
     const QByteArray avatar = m_state && m_state->user() ? m_state->user()->avatar.value_or(QByteArray()) : QByteArray();

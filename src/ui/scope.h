@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app_state.h"
+#include "integrations.h"
+#include "notifier.h"
 #include "settings_store.h"
 #include "sign_out.h"
 
@@ -38,6 +40,9 @@ class AppScope : public QObject
     QML_SINGLETON
     Q_PROPERTY(AppState *state READ state NOTIFY changed)
     Q_PROPERTY(SettingsStore *settings READ settings NOTIFY changed)
+    Q_PROPERTY(IntegrationsStore *integrations READ integrations NOTIFY changed)
+    // The route of a clicked notification, until the shell takes it; "" when none.
+    Q_PROPERTY(QString pendingRoute READ pendingRoute NOTIFY pendingRouteChanged)
     // The app's sign-out: one at a time, showing while it runs.
     Q_PROPERTY(SignOut *signOut READ signOut NOTIFY changed)
     // "en" or "pl": the language the views speak.
@@ -57,10 +62,16 @@ public:
 
     void setStores(AppState *state, SettingsStore *settings);
     void setSignOut(SignOut *signOut);
+    void setIntegrations(IntegrationsStore *integrations);
+    void setNotifier(Notifier *notifier);
 
     AppState *state() const { return m_state; }
     SettingsStore *settings() const { return m_settings; }
     SignOut *signOut() const { return m_signOut; }
+    IntegrationsStore *integrations() const { return m_integrations; }
+    QString pendingRoute() const { return m_notifier ? m_notifier->routeText() : QString(); }
+    // The pending route, cleared: each route is acted on once.
+    Q_INVOKABLE QString takeRoute();
     QString language() const { return m_language; }
     void setLanguage(const QString &language);
 
@@ -84,6 +95,7 @@ public:
 Q_SIGNALS:
     void changed();
     void languageChanged();
+    void pendingRouteChanged();
 
 private:
     void storeChanged();
@@ -91,6 +103,8 @@ private:
     QPointer<AppState> m_state;
     QPointer<SettingsStore> m_settings;
     QPointer<SignOut> m_signOut;
+    QPointer<IntegrationsStore> m_integrations;
+    QPointer<Notifier> m_notifier;
     QString m_language;
     QByteArray m_avatar;
     int m_avatarRevision = 0;

@@ -51,6 +51,14 @@ QCoro::Task<void> SignOut::run(bool eraseChats)
     }
     if (!self)
         co_return;
+    if (clearIntegrations) {
+        try {
+            co_await clearIntegrations();
+        } catch (...) {
+        }
+    }
+    if (!self)
+        co_return;
     try {
         co_await m_state.logout();
     } catch (...) {

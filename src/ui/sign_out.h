@@ -30,6 +30,8 @@ public:
     std::function<void()> stopRenewal;
     // Empties the school's web profile; true when certain.
     std::function<QCoro::Task<bool>()> clearWebsiteData;
+    // Notification settings off, every planned and shown note gone.
+    std::function<QCoro::Task<void>()> clearIntegrations;
 
     bool running() const { return m_running; }
     // Whether a sign-out was started and never finished.

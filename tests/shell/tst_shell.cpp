@@ -1,5 +1,6 @@
 #include "accessibility_check.h"
 #include "app_fixture.h"
+#include "notifier.h"
 #include "theme.h"
 #include "view_main.h"
 
@@ -250,6 +251,35 @@ private Q_SLOTS:
         QTRY_COMPARE(root->property("depth").toInt(), 1);
         QCOMPARE(current(), tab);
         QTRY_COMPARE(depth(tab), 1);
+    }
+
+    // A clicked notification leaves its route with the notifier; the shell
+    // takes it once, closes what is open above it and shows the tab.
+    void clickedNoteOpensItsTab()
+    {
+        QMetaObject::invokeMethod(shell(), "select", Q_ARG(QVariant, 2));
+        pushPage(2);
+        QTRY_COMPARE(depth(2), 2);
+        QMetaObject::invokeMethod(shell(), "select", Q_ARG(QVariant, 0));
+        QMetaObject::invokeMethod(shell(), "showSettings");
+        QObject *root = shellItem("mainShell")->property("rootStack").value<QObject *>();
+        QTRY_COMPARE(root->property("depth").toInt(), 2);
+
+        Notifier::instance().setRoute(QStringLiteral("homework"));
+        QTRY_COMPARE(current(), 2);
+        QTRY_COMPARE(root->property("depth").toInt(), 1);
+        QCOMPARE(depth(2), 1);
+        QVERIFY(!Notifier::instance().route());
+
+        QMetaObject::invokeMethod(shell(), "select", Q_ARG(QVariant, 0));
+        Notifier::instance().setRoute(QStringLiteral("nowhere"));
+        QTRY_VERIFY(!Notifier::instance().route());
+        QCOMPARE(current(), 0);
+
+        // The click brought the app's own window forward; the keyboard tests need this one.
+        QTRY_VERIFY(m_app.window()->isActive());
+        m_shellWindow->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_shellWindow.get()));
     }
 
     void tabLabelsFollowTheLanguageAtOnce()

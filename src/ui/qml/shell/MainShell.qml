@@ -76,6 +76,23 @@ Item {
         openTab(TabTable.tabForRoute(route))
     }
 
+    // A clicked notification leaves its route in the scope; the shell takes
+    // it whenever it is shown, and once after the first frame for a note
+    // that started the app.
+    function takePendingRoute() {
+        if (!visible || AppScope.pendingRoute === "")
+            return
+        const route = AppScope.takeRoute()
+        if (route !== "")
+            openRoute(route)
+    }
+    Connections {
+        target: AppScope
+        function onPendingRouteChanged() { shellRoot.takePendingRoute() }
+    }
+    onVisibleChanged: takePendingRoute()
+    Component.onCompleted: Qt.callLater(takePendingRoute)
+
     // Back: the tab's own stack first, then Today, then the app closes.
     // Escape stops at Today: on a desktop a stray key press must not quit.
     function back(mayClose) {

@@ -1,0 +1,255 @@
+#include "background.h"
+
+#include "app_state.h"
+#include "await_sync.h"
+#include "fake_eskra.h"
+#include "fake_notifications.h"
+#include "school_fixtures.h"
+#include "freedesktop_backend.h"
+#include "notifier.h"
+#include "route_handoff.h"
+#include "school_time.h"
+#include "storage.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace SchoolTime;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString token = QString::fromLatin1(FakeEskra::defaultToken);
+
+} // namespace
+
+// The background run against the school system's stand-in and the test's
+// own notification service, with its own stores over the same files.
+class TestBackground : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    StorageOptions m_options;
+    std::optional<TestTls> m_tls;
+    std::unique_ptr<FakeEskra> m_server;
+    std::unique_ptr<FakeNotifications> m_service;
+    std::unique_ptr<Notifier> m_notifier;
+    QDateTime m_now;
+
+    bool m_lingerDone = false;
+    QString m_opened;
+
+    Storage &storage() { return Storage::instance(); }
+
+    // Lingers as the background run does, noting the end and any route opened.
+    QCoro::Task<void> lingerAndNote()
+    {
+        m_lingerDone = false;
+        m_opened.clear();
+        co_await lingerWhileShown(*m_notifier, 10s, [this](QString route) { m_opened = route; }, 20ms);
+        m_lingerDone = true;
+    }
+
+    void run()
+    {
+        awaitSync(runBackgroundRefresh({m_options, {m_server->origin(), {m_tls->certificate}, 5s, 5s}, m_notifier.get()}));
+    }
+
+    void switchOn(std::initializer_list<const char *> keys)
+    {
+        for (const char *key : keys)
+            storage().preferences().setValue(QLatin1String(key), true);
+    }
+
+    QByteArray fileBytes(const char *name)
+    {
+        QFile f(storage().filePath(QString::fromLatin1(name)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(qgetenv("TOLLO_KEYRING") == "1" && QDBusConnection::sessionBus().isConnected(),
+                 "run through scripts/test: it starts a private session bus with a keyring");
+        QVERIFY(m_dir.isValid());
+        m_options.directory = m_dir.filePath(QStringLiteral("data"));
+        m_options.settingsFile = m_dir.filePath(QStringLiteral("prefs.ini"));
+        m_options.secretService = QStringLiteral("TolloBackgroundTest-%1").arg(QCoreApplication::applicationPid());
+        Storage::open(m_options);
+        m_tls = TestTls::generate();
+        QVERIFY(m_tls);
+        setClock([this] { return m_now; });
+    }
+    void cleanupTestCase() { setClock({}); }
+
+    void init()
+    {
+        m_now = fromWall(2025, 3, 30, 10, 0);
+        Storage::open(m_options);
+        storage().preferences().clear();
+        for (const char *name : {SchoolCache::fileName, ChangeTracker::fileName, Notifier::registryFile})
+            storage().remove(QString::fromLatin1(name));
+        AuthStore auth(storage());
+        awaitSync(auth.save(token));
+        m_server = std::make_unique<FakeEskra>();
+        QVERIFY(m_server->start(*m_tls));
+        m_server->setFixture(QStringLiteral("my_homework_list"), SchoolFixtures::homeworkWithIds());
+        m_service = std::make_unique<FakeNotifications>();
+        QVERIFY(m_service->start());
+        m_notifier = std::make_unique<Notifier>(std::make_unique<FreedesktopBackend>(), Notifier::Timing{20000, 600, 10});
+    }
+
+    void cleanup()
+    {
+        m_notifier.reset();
+        m_service.reset();
+        m_server.reset();
+    }
+
+    void nothingOnAsksNothing()
+    {
+        run();
+        QVERIFY(m_server->requests().isEmpty());
+        QVERIFY(m_service->shown.isEmpty());
+        QVERIFY(!QFile::exists(storage().filePath(QString::fromLatin1(SchoolCache::fileName))));
+    }
+
+    void signedOutOrSampleSchoolAsksNothing_data()
+    {
+        QTest::addColumn<bool>("demo");
+        QTest::newRow("no token") << false;
+        QTest::newRow("sample school") << true;
+    }
+    void signedOutOrSampleSchoolAsksNothing()
+    {
+        QFETCH(bool, demo);
+        switchOn({PrefKeys::changeAlertsEnabled, PrefKeys::remindersEnabled});
+        if (demo)
+            storage().preferences().setValue(QLatin1String(PrefKeys::demoModeEnabled), true);
+        else
+            awaitSync(AuthStore(storage()).clear());
+        run();
+        QVERIFY(m_server->requests().isEmpty());
+        QVERIFY(m_service->shown.isEmpty());
+        QVERIFY(m_notifier->pendingIds().isEmpty());
+    }
+
+    void newGradeRaisesOneAlert()
+    {
+        switchOn({PrefKeys::changeAlertsEnabled});
+        run(); // learns what there is
+        QCOMPARE(m_server->requests().size(), 4);
+        QVERIFY(m_service->shown.isEmpty());
+
+        m_server->setFixture(QStringLiteral("grades_student_list"), SchoolFixtures::gradesWithMore({QStringLiteral("Chemistry")}));
+        m_now = m_now.addSecs(1800);
+        run();
+        QCOMPARE(m_service->summaries(), QStringList{QStringLiteral("New grade · Chemistry")});
+        QCOMPARE(m_service->shown[0].hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("tollo"));
+        // Reminders are off: nothing planned.
+        QVERIFY(m_notifier->pendingIds().isEmpty());
+        const auto snapshot = SchoolCache::load();
+        QVERIFY(snapshot);
+        QCOMPARE(snapshot->savedAt, m_now);
+    }
+
+    void remindersArePlannedInTheStudentsLanguage()
+    {
+        switchOn({PrefKeys::remindersEnabled});
+        storage().preferences().setValue(QLatin1String(PrefKeys::appLanguage), QStringLiteral("pl"));
+        m_notifier = std::make_unique<Notifier>(std::make_unique<FreedesktopBackend>(), Notifier::Timing{50, 600, 10});
+        run();
+        QVERIFY(m_notifier->pendingIds().join(QLatin1Char(' ')).contains(QLatin1String("lesson-L-100#")));
+        QVERIFY(m_service->shown.isEmpty());
+        // While the run is still up, Monday's first lesson comes due.
+        m_now = fromWall(2025, 3, 31, 8, 25);
+        QTRY_COMPARE(m_service->summaries().value(0), QStringLiteral("Za chwilę: Physics"));
+    }
+
+    void serverDownLeavesTheFilesAlone()
+    {
+        switchOn({PrefKeys::changeAlertsEnabled, PrefKeys::remindersEnabled});
+        run();
+        const QByteArray cache = fileBytes(SchoolCache::fileName);
+        const QByteArray changes = fileBytes(ChangeTracker::fileName);
+        QVERIFY(!cache.isEmpty() && !changes.isEmpty());
+
+        m_now = m_now.addSecs(3600);
+        // The school system is down: a port nobody listens on.
+        awaitSync(runBackgroundRefresh({m_options, {QUrl(QStringLiteral("https://127.0.0.1:1")), {m_tls->certificate}, 2s, 2s}, m_notifier.get()}));
+        QCOMPARE(fileBytes(SchoolCache::fileName), cache);
+        QCOMPARE(fileBytes(ChangeTracker::fileName), changes);
+        QVERIFY(m_service->shown.isEmpty());
+    }
+
+    void clickOnANoteOfTheRunOpensTheApp()
+    {
+        awaitSync(m_notifier->showNow({{QStringLiteral("change-h-1"), m_now, {QStringLiteral("New homework · Essay"), QString()}, NoteChannel::updates}},
+                                      &lookupL(QStringLiteral("en"))));
+        auto linger = lingerAndNote();
+        QTest::qWait(100);
+        QVERIFY(!m_lingerDone); // still on screen: the run waits
+        m_service->click(m_service->shown[0].id);
+        QTRY_VERIFY(m_lingerDone);
+        QCOMPARE(m_opened, QStringLiteral("homework"));
+    }
+
+    void lingerEndsWhenTheNotesAreGone()
+    {
+        auto nothingShown = lingerAndNote();
+        QTRY_VERIFY(m_lingerDone);
+
+        awaitSync(m_notifier->showNow({{QStringLiteral("change-g-1"), m_now, {QStringLiteral("New grade"), QString()}, NoteChannel::updates}},
+                                      &lookupL(QStringLiteral("en"))));
+        auto dismissed = lingerAndNote();
+        QTest::qWait(100);
+        QVERIFY(!m_lingerDone);
+        m_service->dismiss(m_service->shown[0].id);
+        QTRY_VERIFY(m_lingerDone);
+        QVERIFY(m_opened.isEmpty());
+    }
+
+    void clickReachesTheOpenWindow()
+    {
+        QVERIFY(!awaitSync(RouteHandoff::send(QStringLiteral("homework")))); // no window
+        QDBusConnection windowBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("window"));
+        {
+            Notifier window(std::make_unique<FreedesktopBackend>(windowBus));
+            QVERIFY(RouteHandoff::listen(window, windowBus));
+            QVERIFY(!RouteHandoff::listen(window, windowBus)); // one window answers
+            QVERIFY(awaitSync(RouteHandoff::send(QStringLiteral("homework"))));
+            QTRY_COMPARE(window.routeText(), QStringLiteral("homework"));
+            QCOMPARE(window.takeRoute(), QStringLiteral("homework"));
+            // Anyone on the bus may call: only tab names count.
+            QVERIFY(awaitSync(RouteHandoff::send(QStringLiteral("file:///etc/passwd"))));
+            QTest::qWait(100);
+            QVERIFY(!window.route());
+            windowBus.unregisterService(QLatin1String(RouteHandoff::service));
+        }
+        QDBusConnection::disconnectFromBus(QStringLiteral("window"));
+    }
+
+    void executableAlwaysEndsWell()
+    {
+        // A fresh home: nothing stored, nothing to do, exit 0.
+        QTemporaryDir home;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(TOLLO_BACKGROUND_BIN), {});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBackground)
+#include "tst_background.moc"
