@@ -154,6 +154,7 @@ QCoro::Task<void> Notifier::replace(QString prefix, QList<PlannedNote> notes, co
         m_pending.insert(note.id, {note, strings});
     root[prefix.toStdString()] = std::move(ids);
     writeRoot(root);
+    Q_EMIT replaced(prefix);
 }
 
 QCoro::Task<void> Notifier::cancelPrefix(QString prefix)
@@ -265,4 +266,10 @@ std::optional<QDateTime> Notifier::nextDue() const
             next = entry.note.at;
     }
     return next;
+}
+
+std::optional<PlannedNote> Notifier::pendingNote(const QString &id) const
+{
+    const auto it = m_pending.constFind(id);
+    return it == m_pending.constEnd() ? std::nullopt : std::optional<PlannedNote>(it->note);
 }

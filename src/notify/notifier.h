@@ -61,12 +61,15 @@ public:
 
     // Ids of the notes waiting for their time, and the earliest time.
     QStringList pendingIds() const;
+    std::optional<PlannedNote> pendingNote(const QString &id) const;
     std::optional<QDateTime> nextDue() const;
     NotificationBackend &backend() const { return *m_backend; }
 
 Q_SIGNALS:
     void routeChanged();
     void initAttempted();
+    // A family's notes were planned anew.
+    void replaced(const QString &prefix);
 
 private:
     struct Pending {
