@@ -29,11 +29,15 @@ int main(int argc, char *argv[])
     TolloApp::setupApplication();
 
     TolloApp tollo(Storage::open());
-    auto started = tollo.start().then([&tollo](bool ok) {
+    // The window is watched from the moment it exists: the start goes on
+    // after it (notifications), and its first frame may come before that ends.
+    QObject::connect(&tollo.engine(), &QQmlApplicationEngine::objectCreated, [](QObject *object) {
+        if (auto *window = qobject_cast<QQuickWindow *>(object))
+            reportFirstFrame(window, [window] { return todayShown(window->contentItem()); });
+    });
+    auto started = tollo.start().then([](bool ok) {
         if (!ok)
             std::_Exit(1);
-        QQuickWindow *window = tollo.window();
-        reportFirstFrame(window, [window] { return todayShown(window->contentItem()); });
     });
     return app.exec();
 }

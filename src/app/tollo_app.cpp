@@ -1,5 +1,6 @@
 #include "tollo_app.h"
 
+#include "embedded_web.h"
 #include "notifier.h"
 #ifndef Q_OS_WIN
 #include "route_handoff.h"
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQmlExtensionPlugin>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -46,6 +48,7 @@ bool turnSandboxOffForRoot()
 
 void TolloApp::setupApplication()
 {
+    EmbeddedWeb::prepareSharedContext();
     QGuiApplication::setOrganizationName(QStringLiteral("Norrowind"));
     QGuiApplication::setApplicationName(QStringLiteral("Tollo"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tollo"));
@@ -102,6 +105,10 @@ TolloApp::~TolloApp() = default;
 
 QCoro::Task<bool> TolloApp::start()
 {
+    // The window's QML compiles on the engine's loader thread while the
+    // secret store and the disk answer; load() below picks up the result.
+    const QUrl main(QStringLiteral("qrc:/Tollo/qml/Main.qml"));
+    auto *compiling = new QQmlComponent(&m_engine, main, QQmlComponent::Asynchronous, this);
     // A sign-out the last run could not finish (the window closed) ends
     // before anything of the account is read.
     if (SignOut::pending())
@@ -117,7 +124,8 @@ QCoro::Task<bool> TolloApp::start()
     scope->setNotifier(&Notifier::instance());
     scope->setLanguage(m_language.language());
     connect(&m_language, &LanguageSwitcher::languageChanged, scope, [this, scope] { scope->setLanguage(m_language.language()); });
-    m_engine.load(QUrl(QStringLiteral("qrc:/Tollo/qml/Main.qml")));
+    m_engine.load(main);
+    delete compiling;
     const bool shown = window() != nullptr;
     if (!shown)
         co_return false;

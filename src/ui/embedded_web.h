@@ -66,6 +66,9 @@ public:
     // What the engine needs of the application object; call it before the
     // QGuiApplication exists.
     static void prepareApplication();
+    // Starts making the OpenGL context the engine shares with the windows;
+    // call it as soon as the QGuiApplication exists, before any window.
+    static void prepareSharedContext();
 };
 
 #define EmbeddedWeb_iid "app.tollo.EmbeddedWeb/1.0"
