@@ -6,6 +6,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <future>
 #include <utility>
 
 namespace {
@@ -81,6 +82,11 @@ void AppState::setPolish(bool polish)
 QCoro::Task<void> AppState::load()
 {
     const QPointer<AppState> self(this);
+    // The snapshot is read and decoded on a thread of its own while the
+    // secret store answers; it is used only if a token comes back.
+    std::future<std::optional<CachePayload>> cached;
+    if (!isDemo())
+        cached = std::async(std::launch::async, &SchoolCache::load);
     co_await m_auth.load();
     if (!self)
         co_return;
@@ -95,7 +101,7 @@ QCoro::Task<void> AppState::load()
     const bool signedIn = m_auth.token().has_value();
     m_needsSignIn = !demo && !signedIn;
     if (!demo && signedIn) {
-        if (auto snapshot = SchoolCache::load()) {
+        if (auto snapshot = cached.valid() ? cached.get() : SchoolCache::load()) {
             m_events = snapshot->events;
             m_weekEvents = snapshot->events;
             m_homework = snapshot->homework;
