@@ -85,14 +85,19 @@ QString Fmt::longDay(const QDateTime &t) const
 
 QString Fmt::deadline(const std::optional<QDateTime> &t) const
 {
+    return deadline(t, SchoolTime::now());
+}
+
+QString Fmt::deadline(const std::optional<QDateTime> &t, const QDateTime &reference) const
+{
     if (!t)
         return m_strings->translate("Fmt", "No deadline");
     const QString hm = SchoolTime::hm(*t);
-    if (SchoolTime::isToday(*t))
+    if (SchoolTime::sameDay(*t, reference))
         return m_strings->translate("Fmt", "Today %1").arg(hm);
-    if (SchoolTime::isTomorrow(*t))
+    if (SchoolTime::sameDay(*t, SchoolTime::addDays(reference, 1)))
         return m_strings->translate("Fmt", "Tomorrow %1").arg(hm);
-    if (SchoolTime::isYesterday(*t))
+    if (SchoolTime::sameDay(*t, SchoolTime::addDays(reference, -1)))
         return m_strings->translate("Fmt", "Yesterday %1").arg(hm);
     return dateTime(*t);
 }

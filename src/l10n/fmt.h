@@ -29,6 +29,8 @@ public:
     QString longDate(const QDateTime &t) const;     // "Wednesday 16 December"
     QString longDay(const QDateTime &t) const;      // "Today · Wednesday, 16 Dec"
     QString deadline(const std::optional<QDateTime> &t) const;
+    // The same, as read at `reference` rather than now (a note shown later).
+    QString deadline(const std::optional<QDateTime> &t, const QDateTime &reference) const;
     QString dayTimeShort(const QDateTime &t) const; // "Tomorrow · 08:00"
     QString daysAway(const QDateTime &t) const;
     // "in 5 min" / "in 3 h" for the next 48 hours, otherwise none.

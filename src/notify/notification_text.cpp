@@ -27,11 +27,13 @@ NoteContent NotificationText::lessonReminder(const std::optional<QString> &room,
     return {l.translate("NotificationText", "Up next: %1").arg(subject), body};
 }
 
-NoteContent NotificationText::deadline(const QString &course, const QDateTime &deadline, bool isTest, const QString &title) const
+NoteContent NotificationText::deadline(const QString &course, const QDateTime &deadline, bool isTest, const QString &title,
+                                       const std::optional<QDateTime> &shownAt) const
 {
     const L &l = strings();
     const QString heading = isTest ? l.translate("NotificationText", "Test soon") : l.translate("NotificationText", "Due soon");
-    return {heading + dot + course, l.translate("NotificationText", "%1, due %2").arg(title, m_fmt.deadline(deadline))};
+    const QString when = m_fmt.deadline(deadline, shownAt.value_or(SchoolTime::now()));
+    return {heading + dot + course, l.translate("NotificationText", "%1, due %2").arg(title, when)};
 }
 
 NoteContent NotificationText::examReminder(const ExamItem &item) const

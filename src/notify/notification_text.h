@@ -20,7 +20,9 @@ public:
     const L &strings() const { return m_fmt.strings(); }
 
     NoteContent lessonReminder(const std::optional<QString> &room, const QString &subject) const;
-    NoteContent deadline(const QString &course, const QDateTime &deadline, bool isTest, const QString &title) const;
+    // "Today" and "Tomorrow" as read when the note shows (`shownAt`, by default now).
+    NoteContent deadline(const QString &course, const QDateTime &deadline, bool isTest, const QString &title,
+                         const std::optional<QDateTime> &shownAt = std::nullopt) const;
     NoteContent examReminder(const ExamItem &item) const;
     NoteContent change(const ChangeItem &item) const;
     // None on a day without lessons.

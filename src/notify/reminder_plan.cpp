@@ -90,8 +90,10 @@ QList<PlannedNote> deadlines(const QList<Homework> &openHomework, const Notifica
     std::stable_sort(due.begin(), due.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QList<PlannedNote> notes;
     for (const auto &[d, h] : due.mid(0, maxDeadlines)) {
-        notes.append({QLatin1String(NotePrefix::homework) + h.id, deadlineReminderTime(d, now),
-                      text.deadline(shortCourseName(h.course), d, h.isTest(), h.title), NoteChannel::reminders});
+        // Worded for the moment it shows: a reminder at 06:00 says "Today", not the evening's "Tomorrow".
+        const QDateTime at = deadlineReminderTime(d, now);
+        notes.append({QLatin1String(NotePrefix::homework) + h.id, at, text.deadline(shortCourseName(h.course), d, h.isTest(), h.title, at),
+                      NoteChannel::reminders});
     }
     return notes;
 }

@@ -153,9 +153,29 @@ private Q_SLOTS:
         QCOMPARE(ids(notes), (QStringList{QStringLiteral("hw-t"), QStringLiteral("hw-late"), QStringLiteral("hw-later")}));
         // Reminded against the elastic deadline, not the missed one.
         QCOMPARE(notes[1].at, wed(18, 0, 1));
-        QCOMPARE(notes[1].content, english().deadline(QStringLiteral("History"), wed(10, 0, 2), false, QStringLiteral("Essay late")));
-        QCOMPARE(notes[0].content, english().deadline(QStringLiteral("History"), wed(11, 0, 1), true, QStringLiteral("Essay t")));
+        QCOMPARE(notes[1].content,
+                 english().deadline(QStringLiteral("History"), wed(10, 0, 2), false, QStringLiteral("Essay late"), wed(18, 0, 1)));
+        QCOMPARE(notes[1].content.body, QStringLiteral("Essay late, due Tomorrow 10:00"));
+        QCOMPARE(notes[0].content, english().deadline(QStringLiteral("History"), wed(11, 0, 1), true, QStringLiteral("Essay t"), wed(18)));
         QCOMPARE(notes[0].route(), QStringLiteral("homework"));
+    }
+
+    // The text says "Today" or "Tomorrow" as the student reads it when it shows.
+    void deadlineWordedForWhenItShows_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("shows the evening before") << wed(15) << "Essay w, due Tomorrow 08:00";
+        QTest::newRow("shows that morning") << wed(19) << "Essay w, due Today 08:00";
+    }
+    void deadlineWordedForWhenItShows()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QString, body);
+        SchoolTime::setClock([now] { return now; });
+        const auto notes = ReminderPlanner::deadlines({work(QStringLiteral("w"), wed(8, 0, 1))}, english(), now);
+        QCOMPARE(notes.size(), 1);
+        QCOMPARE(notes[0].content.body, body);
     }
 
     void deadlinesKeepTheTwentyFourEarliest()
