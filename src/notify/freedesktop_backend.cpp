@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
+#include <QPointer>
 
 FreedesktopBackend::FreedesktopBackend(QDBusConnection bus, QObject *parent)
     : NotificationBackend(parent)
@@ -30,9 +31,12 @@ QCoro::Task<QDBusMessage> FreedesktopBackend::call(QString method, QVariantList 
 
 QCoro::Task<void> FreedesktopBackend::initialize(NotifierIdentity identity)
 {
+    const QPointer<FreedesktopBackend> self(this);
     m_identity = identity;
     // Asking for the capabilities proves that a service answers at all.
     const QDBusMessage reply = co_await call(QStringLiteral("GetCapabilities"), QVariantList());
+    if (!self)
+        throw NotificationError(QStringLiteral("closed while starting"));
     const QStringList capabilities = reply.arguments().value(0).toStringList();
     m_markup = capabilities.contains(QLatin1String("body-markup"));
     if (!m_connected) {
@@ -68,10 +72,14 @@ QCoro::Task<void> FreedesktopBackend::show(int id, NoteContent content, QString 
     }
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), m_identity.desktopEntry);
+    const QPointer<FreedesktopBackend> self(this);
     const uint replaces = m_serverIds.value(id, 0);
     QVariantList arguments;
     arguments << m_identity.appName << replaces << m_identity.iconName << content.title << body << actions << hints << -1;
     const QDBusMessage reply = co_await call(QStringLiteral("Notify"), arguments);
+    // The answer can come after this backend is gone (the app closing).
+    if (!self)
+        co_return;
     bool ok = false;
     const uint serverId = reply.arguments().value(0).toUInt(&ok);
     if (!ok || serverId == 0)
@@ -87,7 +95,10 @@ QCoro::Task<void> FreedesktopBackend::cancelAll()
     const QList<uint> shown = m_payloads.keys();
     m_serverIds.clear();
     m_payloads.clear();
+    const QPointer<FreedesktopBackend> self(this);
     for (const uint serverId : shown) {
+        if (!self)
+            co_return;
         try {
             QVariantList arguments;
             arguments << serverId;

@@ -193,15 +193,17 @@ QCoro::Task<void> Notifier::showNow(QList<PlannedNote> notes, const L *strings)
     if (!self || !m_ready)
         co_return;
     for (qsizetype i = 0; i < notes.size(); ++i) {
+        if (!self)
+            co_return;
         if (i > 0) {
             QTimer pause;
             pause.setSingleShot(true);
             pause.setTimerType(Qt::PreciseTimer);
             pause.start(m_timing.spacingMs);
             co_await qCoro(&pause, &QTimer::timeout);
+            if (!self)
+                co_return;
         }
-        if (!self)
-            co_return;
         co_await show(notes.at(i), strings);
     }
 }

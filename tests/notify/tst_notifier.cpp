@@ -163,6 +163,18 @@ private Q_SLOTS:
         QVERIFY(n.pendingIds().isEmpty());
     }
 
+    // The app closes while the service has not answered yet.
+    void closingWhileShowingIsSafe()
+    {
+        Notifier &n = notifier({20000, 600, 50});
+        awaitSync(n.init());
+        auto showing = n.showNow({note(QStringLiteral("hw-1"), start), note(QStringLiteral("hw-2"), start)}, english());
+        m_notifier.reset();
+        QTRY_COMPARE(m_service->shown.size(), 1);
+        QTest::qWait(200);
+        QCOMPARE(m_service->shown.size(), 1);
+    }
+
     void sameIdReplacesTheNoteOnScreen()
     {
         Notifier &n = notifier();
