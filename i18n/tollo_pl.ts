@@ -307,6 +307,141 @@
     </message>
 </context>
 <context>
+    <name>GoalSummary</name>
+    <message>
+        <source>Progress toward your target</source>
+        <translation>Postęp w kierunku celu</translation>
+    </message>
+    <message>
+        <source>Fewer marks</source>
+        <translation>Mniej ocen</translation>
+    </message>
+    <message>
+        <source>More marks</source>
+        <translation>Więcej ocen</translation>
+    </message>
+    <message>
+        <source>Target reached: you&apos;re at %1.</source>
+        <translation>Cel osiągnięty: masz %1.</translation>
+    </message>
+    <message>
+        <source>To reach your target of %1, you need %2 or better on your next mark.</source>
+        <translation>Aby osiągnąć cel %1, następna ocena musi wynosić %2 lub lepiej.</translation>
+    </message>
+    <message>
+        <source>To reach your target of %1, you need an average of %2 or better over your next %3 marks.</source>
+        <translation>Aby osiągnąć cel %1, potrzebujesz średniej %2 lub lepszej z kolejnych %3 ocen.</translation>
+    </message>
+    <message>
+        <source>Your target of %1 is out of reach now: your average can&apos;t get there however well your next marks go.</source>
+        <translation>Cel %1 jest teraz poza zasięgiem: średnia go nie osiągnie, nawet przy najlepszych kolejnych ocenach.</translation>
+    </message>
+    <message>
+        <source>Your next mark alone can&apos;t get you there: even 9 only brings you to %1.</source>
+        <translation>Sama następna ocena nie wystarczy: nawet 9 da ci tylko %1.</translation>
+    </message>
+    <message>
+        <source>Over your next %1 marks it&apos;s out of reach: even 9 every time only brings you to %2.</source>
+        <translation>W kolejnych %1 ocenach cel jest nieosiągalny: nawet same 9 dadzą ci tylko %2.</translation>
+    </message>
+    <message>
+        <source>It would take %1 marks of 9 in a row.</source>
+        <translation>Trzeba by zdobyć %1 ocen 9 z rzędu.</translation>
+    </message>
+    <message>
+        <source>Next marks: %1</source>
+        <translation>Kolejne oceny: %1</translation>
+    </message>
+</context>
+<context>
+    <name>GradeRow</name>
+    <message>
+        <source>No grade yet</source>
+        <translation>Brak oceny</translation>
+    </message>
+    <message>
+        <source>Grade: %1</source>
+        <translation>Ocena: %1</translation>
+    </message>
+</context>
+<context>
+    <name>GradeSearchField</name>
+    <message>
+        <source>Search grades</source>
+        <translation>Szukaj w ocenach</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Wyczyść</translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation>Wyczyść wyszukiwanie</translation>
+    </message>
+</context>
+<context>
+    <name>GradesScreen</name>
+    <message>
+        <source>Grades</source>
+        <translation>Oceny</translation>
+    </message>
+    <message>
+        <source>Loading</source>
+        <translation>Wczytywanie</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t load your grades</source>
+        <translation>Nie udało się wczytać ocen</translation>
+    </message>
+    <message>
+        <source>No grades yet</source>
+        <translation>Brak ocen</translation>
+    </message>
+    <message>
+        <source>Grades appear here as teachers post them.</source>
+        <translation>Oceny pojawią się tu, gdy nauczyciele je wystawią.</translation>
+    </message>
+    <message>
+        <source>No matches</source>
+        <translation>Brak wyników</translation>
+    </message>
+    <message>
+        <source>Subjects</source>
+        <translation>Przedmioty</translation>
+    </message>
+    <message>
+        <source>%1: an %2 on the next assessment reaches your %3</source>
+        <translation>%1: ocena %2 z następnej pracy pozwoli osiągnąć cel %3</translation>
+    </message>
+    <message>
+        <source>%1: a %2 on the next assessment reaches your %3</source>
+        <translation>%1: ocena %2 z następnej pracy pozwoli osiągnąć cel %3</translation>
+    </message>
+    <message>
+        <source>%1 of 9</source>
+        <translation>%1 z 9</translation>
+    </message>
+    <message>
+        <source>Overall average %1 of 9</source>
+        <translation>Średnia ogólna %1 z 9</translation>
+    </message>
+    <message>
+        <source>Strongest: %1 %2 of 9</source>
+        <translation>Najmocniejszy: %1 %2 z 9</translation>
+    </message>
+    <message>
+        <source>Most to gain: %1 %2 of 9</source>
+        <translation>Najwięcej do zyskania: %1 %2 z 9</translation>
+    </message>
+</context>
+<context>
+    <name>Hero</name>
+    <message>
+        <source>of 9</source>
+        <translation>z 9</translation>
+    </message>
+</context>
+<context>
     <name>HomeworkRules</name>
     <message>
         <source>Past deadline</source>
@@ -863,6 +998,13 @@
     </message>
 </context>
 <context>
+    <name>Sparkline</name>
+    <message>
+        <source>Recent marks: %1</source>
+        <translation>Ostatnie oceny: %1</translation>
+    </message>
+</context>
+<context>
     <name>StatusBanner</name>
     <message>
         <source>Offline · showing saved info</source>
@@ -909,6 +1051,96 @@
     </message>
 </context>
 <context>
+    <name>SubjectCard</name>
+    <message>
+        <source>No average yet</source>
+        <translation>Brak średniej</translation>
+    </message>
+    <message>
+        <source>of 9</source>
+        <translation>z 9</translation>
+    </message>
+    <message>
+        <source>Target %1</source>
+        <translation>Cel %1</translation>
+    </message>
+</context>
+<context>
+    <name>SubjectGradesScreen</name>
+    <message>
+        <source>No grade yet</source>
+        <translation>Brak oceny</translation>
+    </message>
+    <message>
+        <source>of 9</source>
+        <translation>z 9</translation>
+    </message>
+    <message>
+        <source>Goal</source>
+        <translation>Cel</translation>
+    </message>
+    <message>
+        <source>Target grade</source>
+        <translation>Ocena docelowa</translation>
+    </message>
+    <message>
+        <source>What if</source>
+        <translation>Co jeśli</translation>
+    </message>
+    <message>
+        <source>Score on next assessment</source>
+        <translation>Wynik następnej pracy</translation>
+    </message>
+    <message>
+        <source>Projected average</source>
+        <translation>Prognozowana średnia</translation>
+    </message>
+    <message>
+        <source>All grades</source>
+        <translation>Wszystkie oceny</translation>
+    </message>
+    <message>
+        <source>Average %1 of 9</source>
+        <translation>Średnia %1 z 9</translation>
+    </message>
+    <message>
+        <source>No target</source>
+        <translation>Bez celu</translation>
+    </message>
+    <message>
+        <source>Set target</source>
+        <translation>Ustaw cel</translation>
+    </message>
+    <message>
+        <source>%1 of 9</source>
+        <translation>%1 z 9</translation>
+    </message>
+    <message>
+        <source>Set a target to track your progress in %1.</source>
+        <translation>Ustaw cel, aby śledzić postępy z przedmiotu %1.</translation>
+    </message>
+    <message>
+        <source>Once you have a mark here, Tollo works out what you need to reach your target.</source>
+        <translation>Gdy dostaniesz tu pierwszą ocenę, Tollo obliczy, czego potrzebujesz, by osiągnąć cel.</translation>
+    </message>
+    <message>
+        <source>Next grade: %1 of 9</source>
+        <translation>Następna ocena: %1 z 9</translation>
+    </message>
+    <message>
+        <source>%1 higher</source>
+        <translation>o %1 więcej</translation>
+    </message>
+    <message>
+        <source>%1 lower</source>
+        <translation>o %1 mniej</translation>
+    </message>
+    <message>
+        <source>From 1 to 9</source>
+        <translation>Od 1 do 9</translation>
+    </message>
+</context>
+<context>
     <name>TitleBar</name>
     <message>
         <source>Back</source>
@@ -950,6 +1182,17 @@
     <message>
         <source>Classic</source>
         <translation>Klasyczny</translation>
+    </message>
+</context>
+<context>
+    <name>TrendBadge</name>
+    <message>
+        <source>slipping</source>
+        <translation>spadek</translation>
+    </message>
+    <message>
+        <source>improving</source>
+        <translation>poprawa</translation>
     </message>
 </context>
 <context>

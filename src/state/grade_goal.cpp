@@ -161,24 +161,29 @@ QMap<QString, int> gradeTrends(const QList<Homework> &homework)
 
 std::optional<GradeInsights> gradeInsights(const QList<Grade> &grades, const QList<Homework> &homework)
 {
-    const QMap<QString, int> trends = gradeTrends(homework);
+    return gradeInsights(gradesByCourse(grades), gradeTrends(homework));
+}
+
+std::optional<GradeInsights> gradeInsights(const QList<CourseGrades> &courses, const QMap<QString, int> &trends)
+{
     GradeInsights insights;
-    for (const CourseGrades &c : gradesByCourse(grades)) {
-        const auto avg = c.averageValue();
-        if (!avg)
+    double sum = 0;
+    for (const CourseGrades &c : courses) {
+        const QList<int> marks = numericMarks(c.grades);
+        if (marks.isEmpty())
             continue;
+        double courseSum = 0;
+        for (int m : marks)
+            courseSum += m;
         const QString subject = shortCourseName(c.course);
-        insights.subjects.append(SubjectAverage{subject, *avg, trends.value(subject, 0)});
+        insights.subjects.append(SubjectAverage{subject, courseSum / double(marks.size()), trends.value(subject, 0)});
+        sum += courseSum;
+        insights.count += int(marks.size());
     }
     if (insights.subjects.isEmpty())
         return std::nullopt;
     std::stable_sort(insights.subjects.begin(), insights.subjects.end(),
                      [](const SubjectAverage &a, const SubjectAverage &b) { return a.average > b.average; });
-    const QList<int> marks = numericMarks(grades);
-    double sum = 0;
-    for (int m : marks)
-        sum += m;
-    insights.count = int(marks.size());
     insights.average = sum / insights.count;
     return insights;
 }

@@ -99,6 +99,8 @@ QList<CourseGrades> gradesByCourse(const QList<Grade> &grades);
 // Short course name -> +1 rising, 0 flat, -1 falling, from graded assignments.
 QMap<QString, int> gradeTrends(const QList<Homework> &homework);
 std::optional<GradeInsights> gradeInsights(const QList<Grade> &grades, const QList<Homework> &homework);
+// The same from courses already grouped and trends already worked out.
+std::optional<GradeInsights> gradeInsights(const QList<CourseGrades> &courses, const QMap<QString, int> &trends);
 
 // Targets as the preferences keep them: course, U+0001, target in decimal.
 QMap<QString, int> parseTargets(const QStringList &entries);

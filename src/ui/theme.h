@@ -215,6 +215,8 @@ public:
     Q_INVOKABLE QColor homeworkColor(const QString &state, bool missedDeadlineIsLate = true) const;
     Q_INVOKABLE QColor gradeValue(const QString &grade) const { return m_colors.gradeValue(grade); }
     Q_INVOKABLE bool isNeutralGrade(const QString &grade) const { return TolloColors::isNeutralGrade(grade); }
+    // `color` nudged until text in it reaches `minRatio` (Contrast::ink).
+    Q_INVOKABLE QColor readableInk(const QColor &color, qreal minRatio) const { return Contrast::ink(color, m_colors.dark(), minRatio); }
     // `color` at `alpha` blended over the card (tinted cards).
     Q_INVOKABLE QColor blend(const QColor &color, qreal alpha, const QColor &over) const;
     Q_INVOKABLE QColor withAlpha(const QColor &color, qreal alpha) const;

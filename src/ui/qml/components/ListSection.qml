@@ -14,7 +14,9 @@ Column {
     readonly property bool flat: Theme.tollo.flat
     readonly property string styleName: Theme.tollo.style
     readonly property real sideInset: flat ? 0 : 16
-    readonly property int rowCount: rowColumn.visibleChildren.length
+    // The rows drawn; a Repeater among them is no row.
+    readonly property var rowItems: Array.prototype.filter.call(rowColumn.visibleChildren, c => c.height > 0)
+    readonly property int rowCount: rowItems.length
 
     width: parent ? parent.width : implicitWidth
     spacing: 0
@@ -47,10 +49,13 @@ Column {
         }
     }
 
+    // Hidden by size and opacity rather than `visible`: rows inside an invisible
+    // card count as invisible themselves, so the card would never show.
     TolloCard {
         id: rowCard
         objectName: "sectionCard"
-        visible: section.rowCount > 0
+        opacity: section.rowCount > 0 ? 1 : 0
+        height: section.rowCount > 0 ? implicitHeight : 0
         width: section.width
         padding: 0
 
@@ -67,7 +72,7 @@ Column {
                 model: Math.max(0, section.rowCount - 1)
                 delegate: Rectangle {
                     required property int index
-                    readonly property Item below: rowColumn.visibleChildren[index + 1] ?? null
+                    readonly property Item below: section.rowItems[index + 1] ?? null
                     x: section.sideInset
                     y: below ? below.y : 0
                     width: parent.width - section.sideInset

@@ -22,7 +22,7 @@ Item {
         { tab: TabTable.Today, title: qsTr("Today"), icon: "wb_sunny", screen: todayRoot },
         { tab: TabTable.Schedule, title: qsTr("Schedule"), icon: "calendar_month", screen: placeholderRoot },
         { tab: TabTable.Homework, title: qsTr("Homework"), icon: "checklist", screen: placeholderRoot },
-        { tab: TabTable.Grades, title: qsTr("Grades"), icon: "emoji_events", screen: placeholderRoot },
+        { tab: TabTable.Grades, title: qsTr("Grades"), icon: "emoji_events", screen: gradesRoot },
         { tab: TabTable.Tutor, title: qsTr("Tutor"), icon: "auto_awesome", screen: placeholderRoot },
     ]
     readonly property var titles: tabs.map(t => t.title)
@@ -246,6 +246,10 @@ Item {
         TodayScreen {
             property int tabIndex
         }
+    }
+    Component {
+        id: gradesRoot
+        GradesScreen {}
     }
     Component {
         id: placeholderRoot

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "row_list_model.h"
+
+#include "l10n/strings.h"
+#include "models.h"
+
+#include <QtQml/qqmlregistration.h>
+
+// One grade of a list, with its ready texts and what a screen reader says for it.
+struct GradeListRow {
+    QString id;
+    // The assessment, or the group when the assessment is empty.
+    QString title;
+    // Group and teacher, trimmed, the empty ones left out.
+    QString details;
+    QString comment;
+    // The value, or "No grade yet".
+    QString chip;
+    bool hasValue = false;
+    QString spoken;
+
+    bool operator==(const GradeListRow &) const = default;
+
+    static GradeListRow of(const Grade &grade, const L &l);
+};
+
+class GradeListModel : public RowListModel<GradeListRow>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("filled by a screen's model")
+
+public:
+    enum Role { GradeIdRole = Qt::UserRole + 1, TitleRole, DetailsRole, CommentRole, ChipRole, HasValueRole, SpokenRole };
+
+    using RowListModel::RowListModel;
+
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+};

@@ -1,0 +1,96 @@
+import QtQuick
+import Tollo
+
+// The overall picture: the average in a ring, how many grades and subjects,
+// the strongest subject and the one with most to gain, and the target line.
+TolloCard {
+    id: hero
+    property heroRow info
+
+    readonly property color tone: Theme.tollo.gradeValue(info.colourGrade)
+
+    objectName: "gradesHero"
+    padding: 16
+
+    Row {
+        width: parent.width
+        spacing: 18
+
+        RingGauge {
+            id: ring
+            objectName: "heroRing"
+            size: 116
+            stroke: 12
+            fraction: hero.info.fraction
+            color: hero.tone
+            accessibleName: hero.info.spoken
+
+            Column {
+                Text {
+                    objectName: "heroAverage"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: hero.info.average
+                    font: Theme.type.font("displaySmall", 700, 30)
+                    color: Theme.tollo.readableInk(hero.tone, 4.65)
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: qsTr("of 9")
+                    font: Theme.type.font("bodySmall", -1, 11)
+                    color: Theme.tollo.secondaryText
+                }
+            }
+        }
+
+        Column {
+            id: facts
+            anchors.verticalCenter: ring.verticalCenter
+            width: parent.width - ring.width - parent.spacing
+            spacing: 10
+
+            Repeater {
+                model: [
+                    { name: "heroGrades", text: hero.info.gradesCount },
+                    { name: "heroSubjects", text: hero.info.subjectsCount },
+                    { name: "heroStrongest", text: hero.info.strongest },
+                    { name: "heroMostToGain", text: hero.info.mostToGain },
+                ]
+                delegate: Text {
+                    required property var modelData
+                    objectName: modelData.name
+                    visible: text.length > 0
+                    width: facts.width
+                    text: modelData.text
+                    wrapMode: Text.Wrap
+                    font: Theme.type.font("bodySmall", 500)
+                    color: Theme.tollo.plainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+            }
+        }
+    }
+
+    Item { width: 1; height: 14; visible: targetRow.visible }
+    Row {
+        id: targetRow
+        visible: hero.info.targetLine.length > 0
+        width: parent.width
+        spacing: 8
+        Icon {
+            name: "flag"
+            size: 16
+            color: Theme.tollo.secondaryText
+        }
+        Text {
+            objectName: "heroTargetLine"
+            width: parent.width - 24
+            text: hero.info.targetLine
+            wrapMode: Text.Wrap
+            font: Theme.type.font("bodySmall")
+            color: Theme.tollo.secondaryText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+    }
+}

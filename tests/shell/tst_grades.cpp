@@ -1,0 +1,433 @@
+#include "accessibility_check.h"
+#include "app_fixture.h"
+#include "view_main.h"
+
+#include "demo.h"
+#include "theme.h"
+
+#include <QQuickItem>
+
+// The Grades tab of the real app over the sample school: seven subjects with
+// one mark each (Mathematics 8, Physics 7, English Literature 9, Biology 6,
+// Computer Science 9, History 7, Chemistry 8).
+class TestGrades : public QObject
+{
+    Q_OBJECT
+
+    AppFixture m_app;
+
+    QQuickItem *item(const char *name) const { return m_app.item(QLatin1String(name)); }
+    QString text(const char *name) const
+    {
+        QQuickItem *i = item(name);
+        return i ? i->property("text").toString() : QStringLiteral("<no %1>").arg(QLatin1String(name));
+    }
+    QString textIn(QQuickItem *from, const char *name) const
+    {
+        QQuickItem *i = AppFixture::find(from, QLatin1String(name));
+        return i ? i->property("text").toString() : QStringLiteral("<no %1>").arg(QLatin1String(name));
+    }
+    QStringList texts() const { return AppFixture::visibleTexts(m_app.window()->contentItem()); }
+    QObject *shell() const { return item("mainShell"); }
+    const TolloColors &colours() const { return CurrentTheme::of(&m_app.app->engine())->tollo()->colors(); }
+
+    void selectTab(int tab) { QMetaObject::invokeMethod(shell(), "select", Q_ARG(QVariant, tab)); }
+
+    void setLook(int width, bool dark, LanguageChoice language, int height = 900)
+    {
+        SettingsStore &settings = m_app.app->settings();
+        settings.setAppearance(dark ? AppAppearance::dark : AppAppearance::light);
+        settings.setLanguage(language);
+        m_app.window()->resize(width, height);
+        QTRY_COMPARE(m_app.window()->contentItem()->width(), qreal(width));
+        QTRY_COMPARE(m_app.window()->contentItem()->height(), qreal(height));
+    }
+
+    QList<QQuickItem *> cards() const { return AppFixture::shownItems(item("subjectCards"), QStringLiteral("subjectCard")); }
+    QQuickItem *card(const QString &name) const
+    {
+        for (QQuickItem *c : cards())
+            if (c->property("name").toString() == name)
+                return c;
+        return nullptr;
+    }
+
+    void showGrades()
+    {
+        selectTab(3);
+        QTRY_VERIFY(AppFixture::shown(item("gradesScreen")));
+    }
+
+    // The subject page of a course, opened from its card.
+    void openSubject(const QString &name)
+    {
+        showGrades();
+        QQuickItem *c = card(name);
+        QVERIFY2(c, qPrintable(name));
+        AppFixture::click(c);
+        QTRY_VERIFY(AppFixture::shown(item("subjectGradesScreen")));
+        QTRY_COMPARE(item("subjectGradesScreen")->property("title").toString(), name);
+    }
+
+    // A click once the layout has settled (a section that just appeared moves what is below it).
+    static void press(QQuickItem *item)
+    {
+        QVERIFY(item);
+        for (int i = 0; i < 50; ++i) {
+            const QPointF before = item->mapToScene(QPointF(0, 0));
+            QTest::qWait(20);
+            if (item->mapToScene(QPointF(0, 0)) == before)
+                break;
+        }
+        AppFixture::click(item);
+    }
+
+    void closeSubject()
+    {
+        m_app.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_app.window()));
+        QTest::keyClick(m_app.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!item("subjectGradesScreen"));
+        QTRY_VERIFY(AppFixture::shown(item("gradesScreen")));
+    }
+
+    void chooseTarget(int index)
+    {
+        QQuickItem *box = item("targetChoice");
+        QVERIFY(box);
+        box->setProperty("currentIndex", index);
+        QMetaObject::invokeMethod(box, "activated", Q_ARG(int, index));
+    }
+
+    void startDemo()
+    {
+        QQuickItem *demo = item("demoButton");
+        QVERIFY(AppFixture::shown(demo));
+        QTRY_VERIFY(demo->isEnabled());
+        AppFixture::click(demo);
+        QTRY_VERIFY(AppFixture::shown(item("todayScreen")));
+        QTRY_VERIFY(!m_app.app->state().refreshing());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        AccessibilityCheck::activate();
+        QVERIFY(m_app.start(SchoolTime::fromWall(2025, 3, 10, 11, 20)));
+        setLook(1024, false, LanguageChoice::en);
+        startDemo();
+        showGrades();
+    }
+
+    void cleanupTestCase() { m_app.stop(); }
+
+    // The hero and the cards say what the rules make of the sample grades, in their colours.
+    void overviewFollowsTheRules()
+    {
+        setLook(1024, false, LanguageChoice::en);
+        showGrades();
+        QCOMPARE(text("heroAverage"), QStringLiteral("7.7"));
+        QCOMPARE(text("heroGrades"), QStringLiteral("7 grades"));
+        QCOMPARE(text("heroSubjects"), QStringLiteral("7 subjects"));
+        QCOMPARE(text("heroStrongest"), QStringLiteral("Strongest: Computer Science 9.0\u00A0of\u00A09"));
+        QCOMPARE(text("heroMostToGain"), QStringLiteral("Most to gain: Biology 6.0\u00A0of\u00A09"));
+        QVERIFY(!AppFixture::shown(item("heroTargetLine")));
+        // 7.7 rounds to 8: the ring is drawn in the colour of good marks.
+        QCOMPARE(item("heroRing")->property("color").value<QColor>().rgba(), colours().good().rgba());
+        QCOMPARE(item("heroRing")->property("fraction").toDouble(), 54.0 / 7 / 9);
+
+        QStringList names, averages;
+        for (QQuickItem *c : cards()) {
+            names << c->property("name").toString();
+            averages << textIn(c, "subjectAverage");
+            const QColor shown = AppFixture::find(c, QStringLiteral("subjectAverage"))->property("color").value<QColor>();
+            QCOMPARE(shown.rgba(), colours().gradeValue(textIn(c, "subjectAverage").left(1)).rgba());
+            // One mark each: no line of recent marks, no trend.
+            QVERIFY(!AppFixture::shown(AppFixture::find(c, QStringLiteral("sparkline"))));
+            QVERIFY(!AppFixture::shown(AppFixture::find(c, QStringLiteral("trendBadge"))));
+        }
+        QCOMPARE(names, (QStringList{"Biology", "Chemistry", "Computer Science", "English Literature", "History",
+                                     "Mathematics", "Physics"}));
+        QCOMPARE(averages, (QStringList{"6.0", "8.0", "9.0", "9.0", "7.0", "8.0", "7.0"}));
+        // A middle mark is in the plain text colour, a high one in green.
+        QCOMPARE(AppFixture::find(card("Biology"), QStringLiteral("subjectAverage"))->property("color").value<QColor>().rgba(),
+                 colours().plainText().rgba());
+        QCOMPARE(AppFixture::find(card("Chemistry"), QStringLiteral("subjectAverage"))->property("color").value<QColor>().rgba(),
+                 colours().good().rgba());
+        QVERIFY(texts().contains(QStringLiteral("Updated just now")));
+    }
+
+    void cardsInOneOrTwoColumns_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("twoColumns");
+        QTest::newRow("narrow") << 600 << false;
+        QTest::newRow("wide") << 1280 << true;
+    }
+
+    void cardsInOneOrTwoColumns()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, twoColumns);
+        setLook(width, false, LanguageChoice::en);
+        const QList<QQuickItem *> shown = cards();
+        QCOMPARE(shown.size(), 7);
+        QTRY_COMPARE(shown[1]->y() == shown[0]->y(), twoColumns);
+        if (twoColumns)
+            QCOMPARE(shown[1]->x() - shown[0]->x(), shown[0]->width() + 16);
+    }
+
+    // Ctrl+F reaches the search; a value keeps only the grades holding it, a
+    // course name keeps the course, and Clear brings the subjects back.
+    void searchFiltersSubjects()
+    {
+        setLook(1024, false, LanguageChoice::en);
+        showGrades();
+        m_app.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_app.window()));
+        QQuickItem *search = item("gradeSearch");
+        QTest::keyClick(m_app.window(), Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(search->hasActiveFocus());
+
+        QTest::keyClick(m_app.window(), Qt::Key_9);
+        QTRY_VERIFY(AppFixture::shown(item("gradeResults")));
+        QStringList sections;
+        for (QQuickItem *s : AppFixture::shownItems(item("gradeResults"), QStringLiteral("resultSection")))
+            sections << s->property("title").toString() + QStringLiteral(": ")
+                    + QString::number(AppFixture::shownItems(s, QStringLiteral("gradeRow")).size());
+        QCOMPARE(sections, (QStringList{"Computer Science: 1", "English Literature: 1"}));
+        QVERIFY(!AppFixture::shown(item("gradesOverview")));
+
+        search->setProperty("text", QStringLiteral("BIO"));
+        QTRY_COMPARE(AppFixture::shownItems(item("gradeResults"), QStringLiteral("resultSection")).size(), 1);
+        QQuickItem *row = AppFixture::shownItems(item("gradeResults"), QStringLiteral("gradeRow")).value(0);
+        QCOMPARE(textIn(row, "gradeTitle"), QStringLiteral("Genetics quiz"));
+        QCOMPARE(textIn(row, "gradeDetails"), QStringLiteral("Term 1 · Dr Silva"));
+        QCOMPARE(textIn(row, "gradeComment"), QStringLiteral("Revise Punnett squares."));
+        QCOMPARE(textIn(row, "gradeChipText"), QStringLiteral("6"));
+
+        search->setProperty("text", QStringLiteral("zzz"));
+        QTRY_VERIFY(AppFixture::shown(item("gradesNoMatches")));
+        QCOMPARE(textIn(item("gradesNoMatches"), "emptyStateTitle"), QStringLiteral("No matches"));
+
+        AppFixture::click(item("clearSearch"));
+        QTRY_VERIFY(AppFixture::shown(item("gradesOverview")));
+        QCOMPARE(search->property("text").toString(), QString());
+        QVERIFY(!AppFixture::shown(item("clearSearch")));
+    }
+
+    // A target shows what the rules work out, the number of next marks stays
+    // within 1 to 10, and the target survives a restart.
+    void targetGoalAndRestart()
+    {
+        setLook(1024, false, LanguageChoice::en);
+        openSubject(QStringLiteral("Physics"));
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(text("subjectAverageLine"), QStringLiteral("Average 7.0\u00A0of\u00A09"));
+        QCOMPARE(textIn(item("goalSection"), "sectionFooter"), QStringLiteral("Set a target to track your progress in Physics."));
+        QCOMPARE(item("targetChoice")->property("displayText").toString(), QStringLiteral("Set target"));
+
+        // Physics has one 7; a target of 8 over the next three marks needs (8 × 4 − 7) / 3 = 8.33.
+        chooseTarget(2);
+        QTRY_COMPARE(m_app.app->state().target(QStringLiteral("Physics")), std::optional<int>(8));
+        QTRY_VERIFY(AppFixture::shown(item("goalSummary")));
+        QVERIFY(!AppFixture::shown(AppFixture::find(item("goalSection"), QStringLiteral("sectionFooter"))));
+        QCOMPARE(item("targetChoice")->property("displayText").toString(), QStringLiteral("8 of 9"));
+        QCOMPARE(text("goalOutcome"),
+                 QStringLiteral("To reach your target of 8, you need an average of 8.4 or better over your next 3 marks."));
+        QCOMPARE(text("nextMarks"), QStringLiteral("Next marks: 3"));
+        // (7 − 1) / (8 − 1) of the way.
+        QCOMPARE(item("goalProgress")->property("value").toDouble(), 6.0 / 7);
+        QCOMPARE(text("whatIfAdvice"), QStringLiteral("To reach your target of 8, you need 9 or better on your next mark."));
+
+        press(item("fewerMarks"));
+        QTRY_COMPARE(text("goalOutcome"),
+                     QStringLiteral("To reach your target of 8, you need an average of 8.5 or better over your next 2 marks."));
+        press(item("fewerMarks"));
+        QTRY_COMPARE(text("goalOutcome"), QStringLiteral("To reach your target of 8, you need 9 or better on your next mark."));
+        QCOMPARE(text("nextMarks"), QStringLiteral("Next marks: 1"));
+        QVERIFY(!item("fewerMarks")->isEnabled());
+        press(item("fewerMarks"));
+        QCOMPARE(text("nextMarks"), QStringLiteral("Next marks: 1"));
+        for (int i = 0; i < 12; ++i)
+            press(item("moreMarks"));
+        QTRY_COMPARE(text("nextMarks"), QStringLiteral("Next marks: 10"));
+        QVERIFY(!item("moreMarks")->isEnabled());
+        QVERIFY(item("fewerMarks")->isEnabled());
+
+        // The hero names what the next mark must be.
+        closeSubject();
+        QCOMPARE(text("heroTargetLine"), QStringLiteral("Physics: a 9 on the next assessment reaches your 8"));
+        QCOMPARE(textIn(card("Physics"), "subjectTarget"), QStringLiteral("Target 8"));
+
+        // A restart keeps the target.
+        const QDateTime now = m_app.now;
+        m_app.stop();
+        QVERIFY(m_app.start(now));
+        QTRY_VERIFY(AppFixture::shown(item("todayScreen")));
+        QCOMPARE(m_app.app->state().target(QStringLiteral("Physics")), std::optional<int>(8));
+        setLook(1024, false, LanguageChoice::en);
+        showGrades();
+        QTRY_COMPARE(text("heroTargetLine"), QStringLiteral("Physics: a 9 on the next assessment reaches your 8"));
+
+        // "No target" takes it away and brings the footnote back.
+        openSubject(QStringLiteral("Physics"));
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY(AppFixture::shown(item("goalSummary")));
+        QCOMPARE(item("targetChoice")->property("displayText").toString(), QStringLiteral("8 of 9"));
+        chooseTarget(0);
+        QTRY_VERIFY(!AppFixture::shown(item("goalSummary")));
+        QCOMPARE(m_app.app->state().target(QStringLiteral("Physics")), std::nullopt);
+        QCOMPARE(textIn(item("goalSection"), "sectionFooter"), QStringLiteral("Set a target to track your progress in Physics."));
+        QVERIFY(!AppFixture::shown(item("whatIfAdvice")));
+        closeSubject();
+        QVERIFY(!AppFixture::shown(item("heroTargetLine")));
+    }
+
+    // The slider starts at 7; moving it projects the average with one more mark.
+    void whatIfFollowsTheSlider()
+    {
+        setLook(1024, false, LanguageChoice::en);
+        openSubject(QStringLiteral("Biology"));
+        QVERIFY(!QTest::currentTestFailed());
+        QQuickItem *slider = item("whatIfSlider");
+        QVERIFY(slider);
+        QCOMPARE(slider->property("value").toInt(), 7);
+        QCOMPARE(text("whatIfScore"), QStringLiteral("7 of 9"));
+        // (7 + 6) / 2.
+        QCOMPARE(text("whatIfProjection"), QStringLiteral("6.5\u00A0of\u00A09"));
+        QCOMPARE(text("whatIfChange"), QStringLiteral("0.5 higher"));
+
+        m_app.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_app.window()));
+        slider->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_app.window(), Qt::Key_Right);
+        QTest::keyClick(m_app.window(), Qt::Key_Right);
+        QTRY_COMPARE(text("whatIfScore"), QStringLiteral("9 of 9"));
+        QCOMPARE(text("whatIfProjection"), QStringLiteral("7.5\u00A0of\u00A09"));
+        QCOMPARE(text("whatIfChange"), QStringLiteral("1.5 higher"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(slider)->text(QAccessible::Name), QStringLiteral("Next grade: 9 of 9"));
+
+        // A 6 leaves the average where it is: no change is named.
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(m_app.window(), Qt::Key_Left);
+        QTRY_COMPARE(text("whatIfScore"), QStringLiteral("6 of 9"));
+        QCOMPARE(text("whatIfProjection"), QStringLiteral("6.0\u00A0of\u00A09"));
+        QVERIFY(!AppFixture::shown(item("whatIfChange")));
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(m_app.window(), Qt::Key_Left);
+        QTRY_COMPARE(text("whatIfChange"), QStringLiteral("2.5 lower"));
+        closeSubject();
+    }
+
+    // A screen reader gets a name for every control and every text, in both languages.
+    void screenReaderGetsEverything_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("language");
+        QTest::newRow("narrow en") << 360 << int(LanguageChoice::en);
+        QTest::newRow("wide pl") << 1280 << int(LanguageChoice::pl);
+    }
+
+    void screenReaderGetsEverything()
+    {
+        QFETCH(int, width);
+        QFETCH(int, language);
+        setLook(width, false, LanguageChoice(language));
+        showGrades();
+        TOLLO_VERIFY_ACCESSIBLE(m_app.window());
+        QAccessibleInterface *ring = QAccessible::queryAccessibleInterface(item("heroRing"));
+        QCOMPARE(ring->text(QAccessible::Name), language == int(LanguageChoice::en) ? QStringLiteral("Overall average 7.7 of 9")
+                                                                                     : QString::fromUtf8("Średnia ogólna 7,7 z 9"));
+
+        m_app.app->state().setTarget(8, QStringLiteral("Physics"));
+        openSubject(QStringLiteral("Physics"));
+        QVERIFY(!QTest::currentTestFailed());
+        TOLLO_VERIFY_ACCESSIBLE(m_app.window());
+        closeSubject();
+        m_app.app->state().setTarget(std::nullopt, QStringLiteral("Physics"));
+        m_app.app->settings().setLanguage(LanguageChoice::en);
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("language");
+        for (int width : {360, 1280})
+            for (bool dark : {false, true})
+                for (LanguageChoice language : {LanguageChoice::en, LanguageChoice::pl})
+                    QTest::addRow("%s-%s-%s", width < 840 ? "narrow" : "wide", dark ? "dark" : "light",
+                                  qPrintable(languageChoiceName(language)))
+                        << width << dark << int(language);
+    }
+
+    void screenshots()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        QFETCH(int, language);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        setLook(width, dark, LanguageChoice(language), width < 840 ? 560 : 900);
+        m_app.app->state().setTarget(7, QStringLiteral("Biology"));
+        showGrades();
+        item("gradesList")->forceActiveFocus();
+        // No hover left on a card.
+        QTest::mouseMove(m_app.window(), QPoint(width - 2, 2));
+        AppFixture::screenshot(m_app.window(), QStringLiteral("grades-") + tag);
+        openSubject(QStringLiteral("Biology"));
+        QVERIFY(!QTest::currentTestFailed());
+        item("subjectGradesList")->forceActiveFocus();
+        AppFixture::screenshot(m_app.window(), QStringLiteral("grades-subject-") + tag);
+        closeSubject();
+        m_app.app->state().setTarget(std::nullopt, QStringLiteral("Biology"));
+    }
+
+    // A student whose school has posted no grades: the empty state; after a
+    // refresh that cannot reach the school, the load-issue card with its retry.
+    void noGradesSaysWhy()
+    {
+        const QDateTime now = m_app.now;
+        m_app.stop();
+        AppFixture fresh;
+        fresh.secretService = QStringLiteral("TolloGradesEmpty-%1").arg(QCoreApplication::applicationPid());
+        StorageOptions options;
+        options.settingsFile = fresh.dir.filePath(QStringLiteral("prefs.ini"));
+        options.directory = fresh.dir.filePath(QStringLiteral("data"));
+        QDir().mkpath(*options.directory);
+        options.secretService = fresh.secretService;
+        {
+            AuthStore auth(Storage::open(options));
+            awaitSync(auth.save(QStringLiteral("token-for-the-empty-grades-test")));
+            SchoolCache::save({}, {}, {}, now, DemoSchool::user());
+        }
+
+        QVERIFY(fresh.start(now));
+        fresh.app->settings().setLanguage(LanguageChoice::en);
+        fresh.window()->resize(360, 560);
+        QMetaObject::invokeMethod(fresh.findIn(fresh.window(), QStringLiteral("mainShell")), "select", Q_ARG(QVariant, 3));
+        QQuickItem *empty = fresh.findIn(fresh.window(), QStringLiteral("gradesEmpty"));
+        QTRY_VERIFY(AppFixture::shown(empty));
+        QCOMPARE(AppFixture::find(empty, QStringLiteral("emptyStateTitle"))->property("text").toString(), QStringLiteral("No grades yet"));
+        QCOMPARE(AppFixture::find(empty, QStringLiteral("emptyStateMessage"))->property("text").toString(),
+                 QStringLiteral("Grades appear here as teachers post them."));
+        QVERIFY(!AppFixture::shown(fresh.findIn(fresh.window(), QStringLiteral("gradeSearch"))));
+        AppFixture::screenshot(fresh.window(), QStringLiteral("grades-empty-narrow-light-en"));
+
+        fresh.app->state().refresh();
+        QQuickItem *issue = fresh.findIn(fresh.window(), QStringLiteral("gradesIssue"));
+        QTRY_VERIFY_WITH_TIMEOUT(AppFixture::shown(issue), 20000);
+        QVERIFY(!AppFixture::shown(empty));
+        QCOMPARE(AppFixture::find(issue, QStringLiteral("issueTitle"))->property("text").toString(),
+                 QStringLiteral("Couldn't load your grades"));
+        fresh.app->settings().setLanguage(LanguageChoice::pl);
+        QCOMPARE(AppFixture::find(issue, QStringLiteral("issueTitle"))->property("text").toString(),
+                 QString::fromUtf8("Nie udało się wczytać ocen"));
+        AppFixture::screenshot(fresh.window(), QStringLiteral("grades-issue-narrow-light-pl"));
+        awaitSync(fresh.app->auth().clear());
+        fresh.stop();
+    }
+};
+
+TOLLO_VIEW_TEST_MAIN(TestGrades)
+#include "tst_grades.moc"
