@@ -1,5 +1,6 @@
 #include "await_sync.h"
 #include "grades_model.h"
+#include "subject_grades_model.h"
 
 #include "demo.h"
 
@@ -280,6 +281,108 @@ private Q_SLOTS:
         QCOMPARE(row.chip, QStringLiteral("Brak oceny"));
         QVERIFY(!row.hasValue);
         QCOMPARE(row.spoken, QStringLiteral("Mural, Bold colours., Ocena: Brak oceny"));
+    }
+
+    // The goal in words, for each outcome the rules give.
+    void goalOutcome_data()
+    {
+        QTest::addColumn<QList<int>>("marks");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<int>("over");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("met") << QList<int>{7} << 7 << 3 << "en" << "Target reached: you're at 7.0.";
+        QTest::newRow("next mark") << QList<int>{5} << 6 << 1 << "en"
+                                   << "To reach your target of 6, you need 7 or better on your next mark.";
+        // (6 × 5 − 10) / 3 = 6.67, rounded up to a tenth.
+        QTest::newRow("average over three") << QList<int>{5, 5} << 6 << 3 << "en"
+                                            << "To reach your target of 6, you need an average of 6.7 or better over your next 3 marks.";
+        QTest::newRow("one mark too few") << QList<int>{2, 2} << 8 << 1 << "en"
+                                          << "Your next mark alone can't get you there: even 9 only brings you to 4.3. "
+                                             "It would take 12 marks of 9 in a row.";
+        QTest::newRow("three marks too few") << QList<int>{2, 2} << 8 << 3 << "en"
+                                             << "Over your next 3 marks it's out of reach: even 9 every time only brings you to 6.2. "
+                                                "It would take 12 marks of 9 in a row.";
+        QTest::newRow("a 9 out of reach") << QList<int>{8, 8} << 9 << 2 << "en"
+                                          << "Your target of 9 is out of reach now: your average can't get there however well your next marks go.";
+        QTest::newRow("polish") << QList<int>{2, 2} << 8 << 3 << "pl"
+                                << QString::fromUtf8("W kolejnych 3 ocenach cel jest nieosiągalny: nawet same 9 dadzą ci tylko 6,2. "
+                                                     "Trzeba by zdobyć 12 ocen 9 z rzędu.");
+    }
+
+    void goalOutcome()
+    {
+        QFETCH(QList<int>, marks);
+        QFETCH(int, target);
+        QFETCH(int, over);
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        CourseGrades course{QStringLiteral("Physics"), {}};
+        for (int m : marks)
+            course.grades << grade(QStringLiteral("g%1").arg(course.grades.size()), "Physics", QStringLiteral("Test"),
+                                   QByteArray::number(m).constData());
+        const auto status = GradeGoal::status(course, target, over);
+        QVERIFY(status);
+        QCOMPARE(SubjectGradesModel::outcomeText(*status, Fmt(lookupL(language))), text);
+    }
+
+    // A course of written marks only: no average, no what-if, and with a
+    // target the promise to work it out once a mark comes.
+    void subjectWithoutWholeMarks()
+    {
+        SubjectGradesModel model;
+        model.setState(m_state.get());
+        model.setCourse(QStringLiteral("Art"));
+        QCOMPARE(model.title(), QStringLiteral("Art"));
+        QVERIFY(!model.hasAverage());
+        QVERIFY(model.sparkline().isEmpty());
+        QVERIFY(!model.whatIf().valid);
+        QCOMPARE(model.footnote(), QStringLiteral("Set a target to track your progress in Art."));
+        QCOMPARE(model.targetChoices().first(), QStringLiteral("Set target"));
+        QCOMPARE(model.targetChoices().size(), 10);
+        QCOMPARE(model.targetChoices()[1], QStringLiteral("9 of 9"));
+
+        model.chooseTarget(3);
+        QCOMPARE(m_state->target(QStringLiteral("Art")), std::optional<int>(7));
+        QCOMPARE(model.target(), 7);
+        QCOMPARE(model.targetChoice(), 3);
+        QCOMPARE(model.targetChoices().first(), QStringLiteral("No target"));
+        QVERIFY(model.footnote().isEmpty());
+        QVERIFY(!model.goal().valid);
+        QCOMPARE(model.waitingText(),
+                 QStringLiteral("Once you have a mark here, Tollo works out what you need to reach your target."));
+        model.chooseTarget(0);
+        QCOMPARE(m_state->target(QStringLiteral("Art")), std::nullopt);
+        QVERIFY(model.waitingText().isEmpty());
+    }
+
+    // The page's own numbers stay in range whatever asks: next marks 1 to 10, the score 1 to 9.
+    void subjectStateStaysInRange()
+    {
+        SubjectGradesModel model;
+        model.setState(m_state.get());
+        model.setCourse(QStringLiteral("Mathematics Y10"));
+        m_state->setTarget(8, QStringLiteral("Mathematics Y10"));
+        QCOMPARE(model.nextMarks(), 3);
+        QVERIFY(model.goal().canFewer && model.goal().canMore);
+        model.setNextMarks(0);
+        QCOMPARE(model.nextMarks(), 1);
+        QVERIFY(!model.goal().canFewer);
+        model.fewerMarks();
+        QCOMPARE(model.nextMarks(), 1);
+        model.setNextMarks(25);
+        QCOMPARE(model.nextMarks(), 10);
+        QVERIFY(!model.goal().canMore);
+        QCOMPARE(model.goal().nextMarksText, QStringLiteral("Next marks: 10"));
+
+        // Untouched, the what-if reads 7: (7 + 87) / 14 against 87 / 13.
+        QCOMPARE(model.whatIf().score, 7);
+        QCOMPARE(model.whatIf().projection, QStringLiteral("6.7 of 9"));
+        QVERIFY(model.whatIf().change.isEmpty());
+        model.setNextScore(12);
+        QCOMPARE(model.whatIf().score, 9);
+        QCOMPARE(model.whatIf().change, QStringLiteral("0.2 higher"));
+        clearTargets();
     }
 
     // Without grades the tab says why: nothing posted yet after a good download.
