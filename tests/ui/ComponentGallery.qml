@@ -111,6 +111,22 @@ TolloWindow {
                 footer: "Nothing here yet"
             }
 
+            // Rows that come from a model, after the section is shown.
+            ListSection {
+                id: repeatedSection
+                objectName: "repeatedSection"
+                property int marks: 0
+                title: "Marks"
+                Repeater {
+                    model: repeatedSection.marks
+                    delegate: Text {
+                        required property int index
+                        height: 40
+                        text: "Mark " + index
+                    }
+                }
+            }
+
             TolloCard {
                 padding: 0
                 EmptyState {

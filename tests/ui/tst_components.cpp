@@ -244,10 +244,28 @@ private Q_SLOTS:
     {
         applyStyle(TolloStyle::original, false);
         QQuickItem *empty = item("emptySection");
-        QVERIFY(!child(empty, "sectionCard")->isVisible());
+        QCOMPARE(child(empty, "sectionCard")->height(), 0.0);
+        QCOMPARE(child(empty, "sectionCard")->opacity(), 0.0);
         QVERIFY(child(empty, "sectionHeader")->isVisible());
         QVERIFY(child(empty, "sectionFooter")->isVisible());
         QVERIFY(child(item("section"), "sectionCard")->isVisible());
+        QCOMPARE(child(item("section"), "sectionCard")->opacity(), 1.0);
+    }
+
+    // Rows a model adds later show in the card; the repeater is no row.
+    void sectionRowsFromAModel()
+    {
+        applyStyle(TolloStyle::original, false);
+        QQuickItem *section = item("repeatedSection");
+        QQuickItem *card = child(section, "sectionCard");
+        QCOMPARE(card->height(), 0.0);
+        QCOMPARE(section->property("rowCount").toInt(), 0);
+        section->setProperty("marks", 2);
+        QTRY_COMPARE(section->property("rowCount").toInt(), 2);
+        QTRY_COMPARE(card->height(), 80.0);
+        QCOMPARE(card->opacity(), 1.0);
+        section->setProperty("marks", 0);
+        QTRY_COMPARE(card->height(), 0.0);
     }
 
     void ownCornerRadiusOnlyInClassic()
