@@ -435,8 +435,11 @@ QCoro::Task<void> AppState::ensureWeek(QDateTime day, bool force)
     const QDateTime end = SchoolTime::addDays(w, 7);
     std::exception_ptr failure;
     try {
-        const QList<CalendarEvent> fresh =
-            co_await authed<QList<CalendarEvent>>([this, w, end](QString t) { return provider().fetchCalendar(t, w, end); });
+        // Each call is made in a statement of its own: g++ 12 destroys a
+        // temporary inside a co_await expression twice.
+        QCoro::Task<QList<CalendarEvent>> call =
+            authed<QList<CalendarEvent>>([this, w, end](QString t) { return provider().fetchCalendar(t, w, end); });
+        const QList<CalendarEvent> fresh = co_await std::move(call);
         ensureCurrent(self, g);
         if (Timetable::outlookWeeks(SchoolTime::weekStart(SchoolTime::now())).contains(w)) {
             QList<CalendarEvent> events = m_events;
@@ -469,7 +472,8 @@ QCoro::Task<void> AppState::_reloadList(QList<T> AppState::*list, std::function<
     const QPointer<AppState> self(this);
     const int g = m_generation;
     try {
-        QList<T> fresh = co_await authed<QList<T>>(std::move(fetch));
+        QCoro::Task<QList<T>> call = authed<QList<T>>(std::move(fetch));
+        QList<T> fresh = co_await std::move(call);
         ensureCurrent(self, g);
         QList<T> previous = std::exchange(this->*list, std::move(fresh));
         try {
@@ -497,7 +501,10 @@ QCoro::Task<void> AppState::reloadHomework()
 
 QCoro::Task<HomeworkDetail> AppState::readHomeworkDetail(QString id)
 {
-    co_return co_await authed<HomeworkDetail>([this, id](QString t) { return provider().fetchHomeworkDetail(t, id); });
+    // The call is made in a statement of its own: g++ 12 destroys a temporary
+    // inside a co_await expression twice, and this one holds a copy of the id.
+    QCoro::Task<HomeworkDetail> call = authed<HomeworkDetail>([this, id](QString t) { return provider().fetchHomeworkDetail(t, id); });
+    co_return co_await std::move(call);
 }
 
 void AppState::_setDemoMode(bool on)
