@@ -442,6 +442,115 @@
     </message>
 </context>
 <context>
+    <name>HomeworkDetail</name>
+    <message>
+        <source>Something went wrong. Please try again.</source>
+        <translation>Coś poszło nie tak. Spróbuj ponownie.</translation>
+    </message>
+    <message>
+        <source>No description provided.</source>
+        <translation>Brak opisu.</translation>
+    </message>
+    <message>
+        <source>Instructions are unavailable right now.</source>
+        <translation>Instrukcje są teraz niedostępne.</translation>
+    </message>
+    <message>
+        <source>Extended to %1</source>
+        <translation>Termin przedłużony do %1</translation>
+    </message>
+    <message>
+        <source>School status: %1</source>
+        <translation>Status w szkole: %1</translation>
+    </message>
+    <message>
+        <source>First submitted: %1</source>
+        <translation>Pierwsze oddanie: %1</translation>
+    </message>
+    <message>
+        <source>Open submission in ESKRA</source>
+        <translation>Otwórz oddawanie zadania w ESKRA</translation>
+    </message>
+    <message>
+        <source>Open in ESKRA</source>
+        <translation>Otwórz w ESKRA</translation>
+    </message>
+    <message>
+        <source>Only your school&apos;s status counts as handed in. Mark finished only ticks it off in Tollo.</source>
+        <translation>Za oddaną pracę liczy się tylko status w szkole. „Oznacz jako ukończone” tylko odhacza ją w Tollo.</translation>
+    </message>
+    <message>
+        <source>Only your school&apos;s status counts as handed in. Mark finished only ticks it off in Tollo. Your school may collect work another way.</source>
+        <translation>Za oddaną pracę liczy się tylko status w szkole. „Oznacz jako ukończone” tylko odhacza ją w Tollo. Szkoła może zbierać prace w inny sposób.</translation>
+    </message>
+</context>
+<context>
+    <name>HomeworkDetailBody</name>
+    <message>
+        <source>Finished</source>
+        <translation>Ukończone</translation>
+    </message>
+    <message>
+        <source>Mark finished</source>
+        <translation>Oznacz jako ukończone</translation>
+    </message>
+    <message>
+        <source>Hand in</source>
+        <translation>Oddaj pracę</translation>
+    </message>
+    <message>
+        <source>Homework</source>
+        <translation>Zadania</translation>
+    </message>
+    <message>
+        <source>Instructions</source>
+        <translation>Instrukcje</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Spróbuj ponownie</translation>
+    </message>
+    <message>
+        <source>Loading</source>
+        <translation>Wczytywanie</translation>
+    </message>
+    <message>
+        <source>Teacher feedback</source>
+        <translation>Komentarz nauczyciela</translation>
+    </message>
+    <message>
+        <source>Your saved answer</source>
+        <translation>Twoja zapisana odpowiedź</translation>
+    </message>
+    <message>
+        <source>Your answer as saved in ESKRA.</source>
+        <translation>Twoja odpowiedź zapisana w ESKRA.</translation>
+    </message>
+</context>
+<context>
+    <name>HomeworkRow</name>
+    <message>
+        <source>Unstar</source>
+        <translation>Usuń wyróżnienie</translation>
+    </message>
+    <message>
+        <source>Star</source>
+        <translation>Wyróżnij</translation>
+    </message>
+    <message>
+        <source>Mark unfinished</source>
+        <translation>Oznacz jako nieukończone</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Ukończone</translation>
+    </message>
+    <message>
+        <source>Starred</source>
+        <translation>Wyróżnione</translation>
+    </message>
+</context>
+<context>
     <name>HomeworkRules</name>
     <message>
         <source>Past deadline</source>
@@ -518,6 +627,128 @@
     <message>
         <source>Task</source>
         <translation>Zadanie</translation>
+    </message>
+</context>
+<context>
+    <name>HomeworkScreen</name>
+    <message>
+        <source>Homework</source>
+        <translation>Zadania</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opcje</translation>
+    </message>
+    <message>
+        <source>Past homework</source>
+        <translation>Wcześniejsze zadania</translation>
+    </message>
+    <message>
+        <source>Search homework</source>
+        <translation>Szukaj zadań</translation>
+    </message>
+    <message>
+        <source>Loading</source>
+        <translation>Wczytywanie</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t load your homework</source>
+        <translation>Nie udało się wczytać zadań</translation>
+    </message>
+    <message>
+        <source>Tollo hasn&apos;t reached your school yet, so it can&apos;t tell you what&apos;s due.</source>
+        <translation>Tollo nie połączył się jeszcze ze szkołą, więc nie wie, co jest zadane.</translation>
+    </message>
+    <message>
+        <source>No homework</source>
+        <translation>Brak zadań</translation>
+    </message>
+    <message>
+        <source>You&apos;re all clear.</source>
+        <translation>Nie masz zadań do zrobienia.</translation>
+    </message>
+    <message>
+        <source>No matches</source>
+        <translation>Brak wyników</translation>
+    </message>
+    <message>
+        <source>No homework in this view</source>
+        <translation>Brak zadań w tym widoku</translation>
+    </message>
+    <message>
+        <source>Select an assignment</source>
+        <translation>Wybierz zadanie</translation>
+    </message>
+    <message>
+        <source>Choose homework to see its instructions, feedback and submission status.</source>
+        <translation>Wybierz zadanie, aby zobaczyć instrukcje, komentarz nauczyciela i status oddania.</translation>
+    </message>
+    <message>
+        <source>Mark unfinished</source>
+        <translation>Oznacz jako nieukończone</translation>
+    </message>
+    <message>
+        <source>Mark finished</source>
+        <translation>Oznacz jako ukończone</translation>
+    </message>
+    <message>
+        <source>Unstar</source>
+        <translation>Usuń wyróżnienie</translation>
+    </message>
+    <message>
+        <source>Star</source>
+        <translation>Wyróżnij</translation>
+    </message>
+    <message>
+        <source>Show overdue homework</source>
+        <translation>Pokazuj zaległe zadania</translation>
+    </message>
+    <message>
+        <source>Show past-deadline homework</source>
+        <translation>Pokazuj zadania po terminie</translation>
+    </message>
+    <message>
+        <source>Starred</source>
+        <translation>Wyróżnione</translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation>Zaległe</translation>
+    </message>
+    <message>
+        <source>Finished in Tollo</source>
+        <translation>Ukończone w Tollo</translation>
+    </message>
+    <message>
+        <source>Ticked off in Tollo, not yet recorded as handed in by your school.</source>
+        <translation>Odhaczone w Tollo, ale szkoła jeszcze nie odnotowała oddania.</translation>
+    </message>
+    <message>
+        <source>Past deadline</source>
+        <translation>Po terminie</translation>
+    </message>
+    <message>
+        <source>Tollo cannot tell whether these were handed in: your school may collect work outside ESKRA.</source>
+        <translation>Tollo nie wie, czy te prace zostały oddane: szkoła może zbierać prace poza ESKRA.</translation>
+    </message>
+</context>
+<context>
+    <name>HomeworkUndo</name>
+    <message>
+        <source>Marked unfinished</source>
+        <translation>Oznaczono jako nieukończone</translation>
+    </message>
+    <message>
+        <source>Marked finished</source>
+        <translation>Oznaczono jako ukończone</translation>
+    </message>
+    <message>
+        <source>Star removed</source>
+        <translation>Usunięto wyróżnienie</translation>
+    </message>
+    <message>
+        <source>Starred</source>
+        <translation>Wyróżniono</translation>
     </message>
 </context>
 <context>
@@ -927,6 +1158,45 @@
     </message>
 </context>
 <context>
+    <name>PastHomeworkScreen</name>
+    <message>
+        <source>Past homework</source>
+        <translation>Wcześniejsze zadania</translation>
+    </message>
+    <message>
+        <source>Search past homework</source>
+        <translation>Szukaj we wcześniejszych zadaniach</translation>
+    </message>
+    <message>
+        <source>No matches</source>
+        <translation>Brak wyników</translation>
+    </message>
+    <message>
+        <source>No past homework</source>
+        <translation>Brak wcześniejszych zadań</translation>
+    </message>
+    <message>
+        <source>Finished in Tollo · awaiting submission</source>
+        <translation>Ukończone w Tollo · oczekuje na oddanie</translation>
+    </message>
+    <message>
+        <source>Mark unfinished</source>
+        <translation>Oznacz jako nieukończone</translation>
+    </message>
+    <message>
+        <source>Finished in Tollo is your personal marker. Only your school can confirm submission. You can mark an assignment unfinished to bring it back.</source>
+        <translation>Ukończenie w Tollo to Twoje prywatne oznaczenie. Tylko szkoła może potwierdzić oddanie zadania. Oznacz zadanie jako nieukończone, aby je przywrócić.</translation>
+    </message>
+    <message>
+        <source>Completed, submitted and hidden overdue assignments will appear here.</source>
+        <translation>Tutaj pojawią się zadania ukończone, oddane oraz ukryte zadania zaległe.</translation>
+    </message>
+    <message>
+        <source>Completed, submitted and hidden past-deadline assignments will appear here.</source>
+        <translation>Tutaj pojawią się zadania ukończone, oddane oraz ukryte zadania po terminie.</translation>
+    </message>
+</context>
+<context>
     <name>RefreshButton</name>
     <message>
         <source>Refresh</source>
@@ -976,6 +1246,17 @@
     </message>
 </context>
 <context>
+    <name>SearchField</name>
+    <message>
+        <source>Clear</source>
+        <translation>Wyczyść</translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation>Wyczyść wyszukiwanie</translation>
+    </message>
+</context>
+<context>
     <name>SettingsPlaceholder</name>
     <message>
         <source>Settings</source>
@@ -1002,6 +1283,17 @@
     <message>
         <source>Recent marks: %1</source>
         <translation>Ostatnie oceny: %1</translation>
+    </message>
+</context>
+<context>
+    <name>StarButton</name>
+    <message>
+        <source>Starred</source>
+        <translation>Wyróżnione</translation>
+    </message>
+    <message>
+        <source>Star</source>
+        <translation>Wyróżnij</translation>
     </message>
 </context>
 <context>
@@ -1193,6 +1485,13 @@
     <message>
         <source>improving</source>
         <translation>poprawa</translation>
+    </message>
+</context>
+<context>
+    <name>UndoBar</name>
+    <message>
+        <source>Undo</source>
+        <translation>Cofnij</translation>
     </message>
 </context>
 <context>

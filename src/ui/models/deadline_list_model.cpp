@@ -64,8 +64,12 @@ DeadlineListModel::State DeadlineListModel::stateOf(HomeworkState state)
 QVariant DeadlineListModel::data(const QModelIndex &index, int role) const
 {
     const DeadlineRow *r = rowAt(index);
-    if (!r)
-        return {};
+    return r ? roleData(*r, role) : QVariant();
+}
+
+QVariant DeadlineListModel::roleData(const DeadlineRow &row, int role)
+{
+    const DeadlineRow *r = &row;
     switch (role) {
     case HomeworkIdRole: return r->homeworkId;
     case TitleRole: return r->title;
@@ -87,6 +91,11 @@ QVariant DeadlineListModel::data(const QModelIndex &index, int role) const
 }
 
 QHash<int, QByteArray> DeadlineListModel::roleNames() const
+{
+    return deadlineRoleNames();
+}
+
+QHash<int, QByteArray> DeadlineListModel::deadlineRoleNames()
 {
     return {
         {HomeworkIdRole, "homeworkId"},

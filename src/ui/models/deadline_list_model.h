@@ -65,6 +65,9 @@ public:
     using RowListModel::RowListModel;
 
     static State stateOf(HomeworkState state);
+    // The roles of one row, shared with the lists that draw deadline rows with more on them.
+    static QVariant roleData(const DeadlineRow &row, int role);
+    static QHash<int, QByteArray> deadlineRoleNames();
 
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;

@@ -29,12 +29,19 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
     const QList<Row> &rows() const { return m_rows; }
 
-    // Replaces every row; views reset only when something changed.
+    // Replaces every row; views reset only when something changed. As many
+    // rows as before update in place, so views keep their delegates (and the
+    // keyboard focus inside them).
     void setRows(QList<Row> rows)
     {
         if (rows == m_rows)
             return;
         const qsizetype before = m_rows.size();
+        if (rows.size() == before) {
+            m_rows = std::move(rows);
+            Q_EMIT dataChanged(index(0), index(int(before) - 1));
+            return;
+        }
         beginResetModel();
         m_rows = std::move(rows);
         endResetModel();

@@ -21,7 +21,7 @@ Item {
     readonly property var tabs: [
         { tab: TabTable.Today, title: qsTr("Today"), icon: "wb_sunny", screen: todayRoot },
         { tab: TabTable.Schedule, title: qsTr("Schedule"), icon: "calendar_month", screen: placeholderRoot },
-        { tab: TabTable.Homework, title: qsTr("Homework"), icon: "checklist", screen: placeholderRoot },
+        { tab: TabTable.Homework, title: qsTr("Homework"), icon: "checklist", screen: homeworkRoot },
         { tab: TabTable.Grades, title: qsTr("Grades"), icon: "emoji_events", screen: gradesRoot },
         { tab: TabTable.Tutor, title: qsTr("Tutor"), icon: "auto_awesome", screen: placeholderRoot },
     ]
@@ -96,6 +96,10 @@ Item {
     // Back: the tab's own stack first, then Today, then the app closes.
     // Escape stops at Today: on a desktop a stray key press must not quit.
     function back(mayClose) {
+        // A field with something to undo on Escape (a search with text) takes it first.
+        const focused = shellRoot.Window.activeFocusItem
+        if (!mayClose && focused && typeof focused.clearOnEscape === "function" && focused.clearOnEscape())
+            return
         if (rootStack && rootStack.depth > 1) {
             rootStack.pop()
             return
@@ -250,6 +254,10 @@ Item {
     Component {
         id: gradesRoot
         GradesScreen {}
+    }
+    Component {
+        id: homeworkRoot
+        HomeworkScreen {}
     }
     Component {
         id: placeholderRoot

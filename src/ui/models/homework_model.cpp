@@ -1,0 +1,394 @@
+#include "homework_model.h"
+
+#include <QQmlEngine>
+
+namespace {
+
+constexpr int minuteMs = 60 * 1000;
+
+HomeworkModel::SectionKind bucketSection(HomeworkBucketKind kind)
+{
+    switch (kind) {
+    case HomeworkBucketKind::thisWeek: return HomeworkModel::SectionKind::ThisWeek;
+    case HomeworkBucketKind::nextWeek: return HomeworkModel::SectionKind::NextWeek;
+    case HomeworkBucketKind::later: return HomeworkModel::SectionKind::Later;
+    case HomeworkBucketKind::noDeadline: break;
+    }
+    return HomeworkModel::SectionKind::NoDeadline;
+}
+
+} // namespace
+
+HomeworkRow HomeworkRow::of(const Homework &h, const HomeworkView &view, const Fmt &fmt, bool isNew)
+{
+    HomeworkRow row;
+    row.line = DeadlineRow::of(h, view, fmt, isNew);
+    row.starred = view.starred.contains(h.id);
+    row.finished = view.dismissed.contains(h.id);
+    row.canFinish = view.requiresSubmission(h);
+    row.finishedButOpen = row.finished && row.canFinish;
+    return row;
+}
+
+QVariant HomeworkRowListModel::data(const QModelIndex &index, int role) const
+{
+    const HomeworkRow *r = rowAt(index);
+    if (!r)
+        return {};
+    switch (role) {
+    case StarredRole: return r->starred;
+    case FinishedRole: return r->finished;
+    case CanFinishRole: return r->canFinish;
+    case HighlightedRole: return r->highlighted;
+    case FinishedButOpenRole: return r->finishedButOpen;
+    }
+    return DeadlineListModel::roleData(r->line, role);
+}
+
+QHash<int, QByteArray> HomeworkRowListModel::roleNames() const
+{
+    QHash<int, QByteArray> names = DeadlineListModel::deadlineRoleNames();
+    names.insert(StarredRole, "starred");
+    names.insert(FinishedRole, "finished");
+    names.insert(CanFinishRole, "canFinish");
+    names.insert(HighlightedRole, "highlighted");
+    names.insert(FinishedButOpenRole, "finishedButOpen");
+    return names;
+}
+
+QVariant HomeworkSectionListModel::data(const QModelIndex &index, int role) const
+{
+    const HomeworkSection *r = rowAt(index);
+    if (!r)
+        return {};
+    switch (role) {
+    case KindRole: return r->kind;
+    case TitleRole: return r->title;
+    case CountTextRole: return r->countText;
+    case FooterRole: return r->footer;
+    case RowsRole: return QVariant::fromValue(static_cast<QObject *>(r->rows));
+    }
+    return {};
+}
+
+QHash<int, QByteArray> HomeworkSectionListModel::roleNames() const
+{
+    return {{KindRole, "kind"}, {TitleRole, "title"}, {CountTextRole, "countText"}, {FooterRole, "footer"}, {RowsRole, "rows"}};
+}
+
+HomeworkModel::HomeworkModel(QObject *parent)
+    : QObject(parent)
+{
+    m_clock.setInterval(minuteMs);
+    connect(&m_clock, &QTimer::timeout, this, &HomeworkModel::rebuild);
+    // The section lists reach QML through the sections' rows; they stay ours.
+    for (HomeworkRowListModel &rows : m_rows)
+        QQmlEngine::setObjectOwnership(&rows, QQmlEngine::CppOwnership);
+}
+
+void HomeworkModel::setState(AppState *state)
+{
+    if (state == m_state)
+        return;
+    if (m_state)
+        disconnect(m_state, nullptr, this, nullptr);
+    m_state = state;
+    if (m_state)
+        connect(m_state, &AppState::changed, this, &HomeworkModel::rebuild);
+    forgetUndo();
+    Q_EMIT stateChanged();
+    rebuild();
+}
+
+void HomeworkModel::setLanguage(const QString &language)
+{
+    if (language == m_language)
+        return;
+    m_language = language;
+    Q_EMIT languageChanged();
+    // The undo line is in the old language; the action it names is long done.
+    forgetUndo();
+    rebuild();
+}
+
+void HomeworkModel::setActive(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    if (m_active) {
+        rebuild();
+        m_clock.start();
+    } else {
+        m_clock.stop();
+        forgetUndo();
+    }
+    Q_EMIT activeChanged();
+}
+
+void HomeworkModel::setQuery(const QString &query)
+{
+    if (query == m_query)
+        return;
+    m_query = query;
+    Q_EMIT queryChanged();
+    rebuild();
+}
+
+void HomeworkModel::setWide(bool wide)
+{
+    if (wide == m_wide)
+        return;
+    m_wide = wide;
+    Q_EMIT wideChanged();
+    rebuild();
+}
+
+void HomeworkModel::setSelectedId(const QString &id)
+{
+    if (id == m_selectedId)
+        return;
+    m_selectedId = id;
+    Q_EMIT selectedIdChanged();
+    rebuild();
+}
+
+void HomeworkModel::rebuild()
+{
+    QList<HomeworkSection> shown, closing;
+    QList<HomeworkRow> rows[sectionKinds];
+    m_note = Note::None;
+    m_showPastLink = false;
+    m_hasSelection = false;
+    m_hasBanner = false;
+    m_bannerKind.clear();
+    m_bannerText.clear();
+
+    if (!m_state) {
+        m_content = Content::Loading;
+        m_refreshing = false;
+    } else {
+        const AppState &state = *m_state;
+        const QDateTime now = SchoolTime::now();
+        const Fmt fmt = state.fmt();
+        const L &l = fmt.strings();
+        const HomeworkView view{state.homework(), state.dismissed(), state.starred(), state.showOverdue(), state.hasEskraPortal(), now};
+        const bool late = view.missedDeadlineIsLate();
+        m_refreshing = state.refreshing();
+        m_showOverdue = state.showOverdue();
+        m_showOverdueText = late ? l.translate("HomeworkScreen", "Show overdue homework")
+                                 : l.translate("HomeworkScreen", "Show past-deadline homework");
+        if (state.banner()) {
+            m_hasBanner = true;
+            m_bannerKind = schoolErrorKindName(state.banner()->kind);
+            m_bannerText = state.banner()->text.value_or(QString());
+        }
+
+        if (state.homework().isEmpty()) {
+            m_content = state.refreshing()                           ? Content::Loading
+                : (!state.lastUpdated() || state.issue().has_value()) ? Content::LoadIssue
+                                                                      : Content::NoHomework;
+        } else {
+            m_content = Content::List;
+            const QString q = m_query.trimmed();
+            const HomeworkSections sections = view.sections(q);
+            const QList<Homework> finished = HomeworkRules::search(view.finishedAwaitingHandIn(), q);
+            const QList<HomeworkBucket> buckets = HomeworkRules::upcomingBuckets(sections.upcoming, now, l);
+
+            auto add = [&](SectionKind kind, const QList<Homework> &list, QString title, QString count, QString footer = {}) {
+                QList<HomeworkRow> &out = rows[int(kind)];
+                for (const Homework &h : list) {
+                    HomeworkRow row = HomeworkRow::of(h, view, fmt, state.isNewHomework(h.id));
+                    row.highlighted = m_wide && h.id == m_selectedId;
+                    out.append(row);
+                }
+                (kind >= SectionKind::Finished ? closing : shown).append(HomeworkSection{int(kind), std::move(title), std::move(count), std::move(footer), &m_rows[int(kind)]});
+            };
+
+            if (!sections.starred.isEmpty())
+                add(SectionKind::Starred, sections.starred, l.translate("HomeworkScreen", "Starred"),
+                    l.toDoCount(int(sections.starred.size())));
+            if (!sections.overdue.isEmpty())
+                add(SectionKind::Overdue, sections.overdue, l.translate("HomeworkScreen", "Overdue"),
+                    l.toDoCount(int(sections.overdue.size())));
+            if (!buckets.isEmpty() || !sections.overdue.isEmpty() || !sections.pastDeadline.isEmpty() || !finished.isEmpty()) {
+                for (const HomeworkBucket &b : buckets)
+                    add(bucketSection(b.kind), b.items, b.title, l.toDoCount(int(b.items.size())));
+            } else if (q.isEmpty()) {
+                m_note = Note::NothingInView;
+            } else if (sections.starred.isEmpty()) {
+                m_note = Note::NoMatches;
+            }
+            if (!finished.isEmpty())
+                add(SectionKind::Finished, finished, l.translate("HomeworkScreen", "Finished in Tollo"),
+                    l.toDoCount(int(finished.size())),
+                    l.translate("HomeworkScreen", "Ticked off in Tollo, not yet recorded as handed in by your school."));
+            if (!sections.pastDeadline.isEmpty())
+                add(SectionKind::PastDeadline, sections.pastDeadline, l.translate("HomeworkScreen", "Past deadline"),
+                    l.assignmentsCount(int(sections.pastDeadline.size())),
+                    l.translate("HomeworkScreen", "Tollo cannot tell whether these were handed in: your school may collect work "
+                                                  "outside ESKRA."));
+            m_showPastLink = q.isEmpty();
+            m_hasSelection = std::any_of(state.homework().begin(), state.homework().end(),
+                                         [&](const Homework &h) { return h.id == m_selectedId; });
+        }
+    }
+
+    for (int i = 0; i < sectionKinds; ++i)
+        m_rows[i].setRows(rows[i]);
+    m_sections.setRows(shown);
+    m_closingSections.setRows(closing);
+    Q_EMIT changed();
+}
+
+void HomeworkModel::open(const QString &id)
+{
+    if (m_wide)
+        setSelectedId(id);
+    if (m_state)
+        m_state->markSeen(id);
+}
+
+void HomeworkModel::setUndo(Undo kind, const QString &id, const QString &text)
+{
+    m_undo = kind;
+    m_undoId = id;
+    m_undoText = text;
+    Q_EMIT undoChanged();
+}
+
+void HomeworkModel::forgetUndo()
+{
+    if (m_undo == Undo::None && m_undoText.isEmpty())
+        return;
+    setUndo(Undo::None, {}, {});
+}
+
+void HomeworkModel::toggleFinished(const QString &id)
+{
+    if (!m_state)
+        return;
+    const auto it = std::find_if(m_state->homework().begin(), m_state->homework().end(),
+                                 [&](const Homework &h) { return h.id == id; });
+    if (it == m_state->homework().end() || !m_state->homeworkView().requiresSubmission(*it))
+        return;
+    const L &l = m_state->strings();
+    if (m_state->isDismissed(id)) {
+        setUndo(Undo::Unfinish, id, l.translate("HomeworkUndo", "Marked unfinished"));
+        m_state->unmarkHomework(id);
+    } else {
+        setUndo(Undo::Finish, id, l.translate("HomeworkUndo", "Marked finished"));
+        m_state->markHomeworkDone(id);
+    }
+}
+
+void HomeworkModel::toggleStar(const QString &id)
+{
+    if (!m_state)
+        return;
+    const L &l = m_state->strings();
+    setUndo(Undo::Star, id, m_state->isStarred(id) ? l.translate("HomeworkUndo", "Star removed")
+                                                   : l.translate("HomeworkUndo", "Starred"));
+    m_state->toggleStar(id);
+}
+
+void HomeworkModel::undo()
+{
+    const Undo kind = m_undo;
+    const QString id = m_undoId;
+    forgetUndo();
+    if (!m_state)
+        return;
+    switch (kind) {
+    case Undo::None: break;
+    case Undo::Star: m_state->toggleStar(id); break;
+    case Undo::Finish: m_state->unmarkHomework(id); break;
+    case Undo::Unfinish: m_state->markHomeworkDone(id); break;
+    }
+}
+
+void HomeworkModel::setShowOverdue(bool value)
+{
+    if (m_state)
+        m_state->setShowOverdue(value);
+}
+
+void HomeworkModel::refresh()
+{
+    if (m_state)
+        m_state->refresh();
+}
+
+void HomeworkModel::reload()
+{
+    if (m_state)
+        m_state->reloadHomework();
+}
+
+PastHomeworkModel::PastHomeworkModel(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void PastHomeworkModel::setState(AppState *state)
+{
+    if (state == m_state)
+        return;
+    if (m_state)
+        disconnect(m_state, nullptr, this, nullptr);
+    m_state = state;
+    if (m_state)
+        connect(m_state, &AppState::changed, this, &PastHomeworkModel::rebuild);
+    Q_EMIT stateChanged();
+    rebuild();
+}
+
+void PastHomeworkModel::setLanguage(const QString &language)
+{
+    if (language == m_language)
+        return;
+    m_language = language;
+    Q_EMIT languageChanged();
+    rebuild();
+}
+
+void PastHomeworkModel::setQuery(const QString &query)
+{
+    if (query == m_query)
+        return;
+    m_query = query;
+    Q_EMIT queryChanged();
+    rebuild();
+}
+
+void PastHomeworkModel::rebuild()
+{
+    QList<HomeworkRow> rows;
+    m_emptyMessage.clear();
+    if (m_state) {
+        const AppState &state = *m_state;
+        const Fmt fmt = state.fmt();
+        const L &l = fmt.strings();
+        const HomeworkView view{state.homework(), state.dismissed(), state.starred(), state.showOverdue(), state.hasEskraPortal(),
+                                SchoolTime::now()};
+        for (const Homework &h : HomeworkRules::search(view.previousHomework(), m_query.trimmed()))
+            rows.append(HomeworkRow::of(h, view, fmt, state.isNewHomework(h.id)));
+        m_emptyMessage = view.missedDeadlineIsLate()
+            ? l.translate("PastHomeworkScreen", "Completed, submitted and hidden overdue assignments will appear here.")
+            : l.translate("PastHomeworkScreen", "Completed, submitted and hidden past-deadline assignments will appear here.");
+    }
+    m_rows.setRows(rows);
+    Q_EMIT changed();
+}
+
+void PastHomeworkModel::unmark(const QString &id)
+{
+    if (m_state)
+        m_state->unmarkHomework(id);
+}
+
+void PastHomeworkModel::open(const QString &id)
+{
+    if (m_state)
+        m_state->markSeen(id);
+}

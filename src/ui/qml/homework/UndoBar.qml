@@ -1,0 +1,73 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Tollo
+
+// What the last action did, with Undo, at the bottom of the screen for a few
+// seconds. Ctrl+Z undoes while it shows.
+Rectangle {
+    id: bar
+    property string text
+
+    signal undo()
+    signal dismissed()
+
+    readonly property bool shown: text.length > 0
+
+    visible: shown
+    anchors.horizontalCenter: parent.horizontalCenter
+    anchors.bottom: parent.bottom
+    anchors.bottomMargin: 16
+    width: Math.min(parent.width - 32, 480)
+    height: Math.max(48, label.implicitHeight + 16)
+    radius: 8
+    color: Theme.dark ? "#E6E1E5" : "#313033"
+    z: 20
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: text
+
+    onTextChanged: if (shown) hideTimer.restart()
+
+    Timer {
+        id: hideTimer
+        interval: 6000
+        onTriggered: bar.dismissed()
+    }
+
+    Text {
+        id: label
+        objectName: "undoText"
+        x: 16
+        width: parent.width - x - undoButton.width - 16
+        anchors.verticalCenter: parent.verticalCenter
+        text: bar.text
+        wrapMode: Text.Wrap
+        font: Theme.type.font("bodyMedium")
+        color: Theme.dark ? "#313033" : "#F4EFF4"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
+    Button {
+        id: undoButton
+        objectName: "undoButton"
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        flat: true
+        text: qsTr("Undo")
+        Material.foreground: Theme.dark ? Theme.tollo.accent : Qt.lighter(Theme.tollo.accent, 1.6)
+        Accessible.name: text
+        Accessible.onPressAction: clicked()
+        onClicked: bar.undo()
+        FocusRing {
+            shown: undoButton.visualFocus
+            radius: height / 2
+        }
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Undo]
+        enabled: bar.shown && bar.visible
+        onActivated: bar.undo()
+    }
+}

@@ -1,0 +1,328 @@
+#include "accessibility_check.h"
+#include "app_fixture.h"
+#include "view_main.h"
+
+#include <QQuickItem>
+
+// The Homework tab of the real app over the sample school on Monday 10 March
+// 2025 at 11:20: one assignment overdue, five due this week, one handed in.
+class TestHomework : public QObject
+{
+    Q_OBJECT
+
+    AppFixture m_app;
+
+    QQuickItem *item(const char *name) const { return m_app.item(QLatin1String(name)); }
+    QStringList texts() const { return AppFixture::visibleTexts(m_app.window()->contentItem()); }
+    QObject *shell() const { return item("mainShell"); }
+    AppState &state() const { return m_app.app->state(); }
+
+    void setLook(int width, bool dark, LanguageChoice language, int height = 900)
+    {
+        SettingsStore &settings = m_app.app->settings();
+        settings.setAppearance(dark ? AppAppearance::dark : AppAppearance::light);
+        settings.setLanguage(language);
+        m_app.window()->resize(width, height);
+        QTRY_COMPARE(m_app.window()->contentItem()->width(), qreal(width));
+        QTRY_COMPARE(m_app.window()->contentItem()->height(), qreal(height));
+    }
+
+    // The tab at its list, nothing open above it.
+    void showList()
+    {
+        QMetaObject::invokeMethod(shell(), "openTab", Q_ARG(QVariant, 2));
+        QTRY_VERIFY(AppFixture::shown(item("homeworkScreen")));
+    }
+
+    // Each shown section as "header: titles".
+    QStringList sections() const
+    {
+        QStringList out;
+        for (QQuickItem *section : AppFixture::shownItems(item("homeworkList"), QStringLiteral("homeworkSection"))) {
+            QStringList titles;
+            for (QQuickItem *row : AppFixture::shownItems(section, QStringLiteral("homeworkRow")))
+                titles << row->property("homeworkId").toString();
+            out << section->property("title").toString() + QStringLiteral(": ") + titles.join(QLatin1Char(' '));
+        }
+        return out;
+    }
+
+    QQuickItem *row(const QString &id) const
+    {
+        for (QQuickItem *r : AppFixture::shownItems(item("homeworkList"), QStringLiteral("homeworkRow")))
+            if (r->property("homeworkId").toString() == id)
+                return r;
+        return nullptr;
+    }
+
+    void focusRow(const QString &id)
+    {
+        QQuickItem *r = row(id);
+        QVERIFY2(r, qPrintable(id));
+        AppFixture::find(r, QStringLiteral("deadlineRow"))->forceActiveFocus(Qt::TabFocusReason);
+    }
+
+    QString searchText() const { return item("homeworkSearch")->property("text").toString(); }
+    void setSearch(const QString &text) { item("homeworkSearch")->setProperty("text", text); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        AccessibilityCheck::activate();
+        QVERIFY(m_app.start(SchoolTime::fromWall(2025, 3, 10, 11, 20)));
+        m_app.app->settings().setLanguage(LanguageChoice::en);
+        m_app.app->settings().setAppearance(AppAppearance::light);
+        QQuickItem *demo = item("demoButton");
+        QVERIFY(AppFixture::shown(demo));
+        QTRY_VERIFY(demo->isEnabled());
+        AppFixture::click(demo);
+        QTRY_VERIFY(AppFixture::shown(item("todayScreen")));
+        QTRY_VERIFY(!state().refreshing());
+        m_app.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_app.window()));
+        setLook(600, false, LanguageChoice::en);
+        showList();
+    }
+
+    void cleanupTestCase() { m_app.stop(); }
+
+    void init()
+    {
+        setLook(600, false, LanguageChoice::en);
+        showList();
+        setSearch(QString());
+    }
+
+    void sectionsByWeek()
+    {
+        QCOMPARE(sections(), (QStringList{"Overdue: d1", "This week: d2 d3 d7 d4 d5"}));
+        const QStringList shown = texts();
+        QVERIFY(shown.contains(QStringLiteral("Past homework")));
+    }
+
+    // D ticks the focused assignment off: it moves to its section and into the
+    // stored marks; Undo brings it back. Ctrl+Z undoes too.
+    void tickOffFromTheKeyboardAndUndo()
+    {
+        focusRow(QStringLiteral("d3"));
+        QTest::keyClick(m_app.window(), Qt::Key_D);
+        QTRY_COMPARE(sections(), (QStringList{"Overdue: d1", "This week: d2 d7 d4 d5", "Finished in Tollo: d3"}));
+        QVERIFY(Storage::instance().idSet(QLatin1String(PrefKeys::dismissedHomework)).contains(QStringLiteral("d3")));
+        QVERIFY(AppFixture::shown(item("homeworkUndo")));
+        QCOMPARE(AppFixture::find(item("homeworkUndo"), QStringLiteral("undoText"))->property("text").toString(),
+                 QStringLiteral("Marked finished"));
+        AppFixture::click(item("undoButton"));
+        QTRY_COMPARE(sections(), (QStringList{"Overdue: d1", "This week: d2 d3 d7 d4 d5"}));
+        QVERIFY(!Storage::instance().idSet(QLatin1String(PrefKeys::dismissedHomework)).contains(QStringLiteral("d3")));
+        QVERIFY(!AppFixture::shown(item("homeworkUndo")));
+
+        focusRow(QStringLiteral("d5"));
+        QTest::keyClick(m_app.window(), Qt::Key_S);
+        QTRY_COMPARE(sections().value(0), QStringLiteral("Starred: d5"));
+        QTest::keyClick(m_app.window(), Qt::Key_Z, Qt::ControlModifier);
+        QTRY_COMPARE(sections(), (QStringList{"Overdue: d1", "This week: d2 d3 d7 d4 d5"}));
+        QVERIFY(!state().isStarred(QStringLiteral("d5")));
+    }
+
+    // The row menu offers what the swipes do, from the right button or the menu key.
+    void rowMenu()
+    {
+        QQuickItem *r = row(QStringLiteral("d2"));
+        QVERIFY(r);
+        const QPointF centre = r->mapToScene(QPointF(r->width() / 2, r->height() / 2));
+        QTest::mouseClick(m_app.window(), Qt::RightButton, Qt::NoModifier, centre.toPoint());
+        QTRY_VERIFY(AppFixture::shown(item("starMenuItem")));
+        QQuickItem *star = item("starMenuItem");
+        QCOMPARE(star->property("text").toString(), QStringLiteral("Star"));
+        QCOMPARE(item("finishMenuItem")->property("text").toString(), QStringLiteral("Mark finished"));
+        AppFixture::click(star);
+        QTRY_COMPARE(sections().value(0), QStringLiteral("Starred: d2"));
+
+        // From the keyboard the menu opens on the focused row, and keeps inside the window.
+        focusRow(QStringLiteral("d2"));
+        QTest::keyClick(m_app.window(), Qt::Key_Menu);
+        QTRY_VERIFY(AppFixture::shown(item("starMenuItem")));
+        QTRY_COMPARE(item("starMenuItem")->property("text").toString(), QStringLiteral("Unstar"));
+        QQuickItem *menu = item("starMenuItem")->parentItem();
+        QVERIFY(menu);
+        const QRectF box = menu->mapRectToScene(QRectF(0, 0, menu->width(), menu->height()));
+        QVERIFY(box.left() >= 0 && box.right() <= m_app.window()->width() && box.bottom() <= m_app.window()->height());
+        AppFixture::click(item("starMenuItem"));
+        QTRY_VERIFY(!state().isStarred(QStringLiteral("d2")));
+
+        // Handed-in work offers only the star; it is listed under past homework.
+        QVERIFY(!row(QStringLiteral("d6")));
+    }
+
+    // A swipe toward the end stars; toward the start ticks off; a short one does nothing.
+    void swipes_data()
+    {
+        QTest::addColumn<int>("dx");
+        QTest::addColumn<bool>("starred");
+        QTest::addColumn<bool>("finished");
+        QTest::newRow("toward the end") << 260 << true << false;
+        QTest::newRow("toward the start") << -260 << false << true;
+        QTest::newRow("too short") << 40 << false << false;
+    }
+
+    void swipes()
+    {
+        QFETCH(int, dx);
+        QFETCH(bool, starred);
+        QFETCH(bool, finished);
+        const QString id = QStringLiteral("d4");
+        QQuickItem *r = row(id);
+        QVERIFY(r);
+        const QPoint from = r->mapToScene(QPointF(r->width() / 2, r->height() / 2)).toPoint();
+        QTest::mousePress(m_app.window(), Qt::LeftButton, Qt::NoModifier, from);
+        for (int step = 1; step <= 13; ++step)
+            QTest::mouseMove(m_app.window(), from + QPoint(dx * step / 13, 0), 10);
+        QTest::mouseRelease(m_app.window(), Qt::LeftButton, Qt::NoModifier, from + QPoint(dx, 0), 10);
+        QTRY_COMPARE(state().isStarred(id), starred);
+        QTRY_COMPARE(state().isDismissed(id), finished);
+        // The detail did not open.
+        QVERIFY(AppFixture::shown(item("homeworkScreen")));
+        if (starred)
+            state().toggleStar(id);
+        if (finished)
+            state().unmarkHomework(id);
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("by title") << "macbeth" << QStringList{"This week: d2"};
+        QTest::newRow("by course") << "PHYSICS" << QStringList{"This week: d3 d7"};
+        QTest::newRow("nothing") << "chemistry" << QStringList();
+    }
+
+    void search()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, expected);
+        // Ctrl+F puts the cursor in the search field.
+        item("homeworkList")->forceActiveFocus();
+        QTest::keyClick(m_app.window(), Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(item("homeworkSearch")->hasActiveFocus());
+        for (const char c : query.toLatin1())
+            QTest::keyClick(m_app.window(), c);
+        QCOMPARE(searchText(), query);
+        QTRY_COMPARE(sections(), expected);
+        const QStringList shown = texts();
+        QCOMPARE(shown.contains(QStringLiteral("No matches")), expected.isEmpty());
+        QVERIFY(!shown.contains(QStringLiteral("Past homework")));
+        // Escape empties the field first.
+        QTest::keyClick(m_app.window(), Qt::Key_Escape);
+        QCOMPARE(searchText(), QString());
+        QVERIFY(AppFixture::shown(item("homeworkScreen")));
+    }
+
+    // Narrow: a row opens the detail page; Escape returns to the list.
+    void narrowOpensTheDetailPage()
+    {
+        AppFixture::click(row(QStringLiteral("d2")));
+        QTRY_VERIFY(AppFixture::shown(item("homeworkDetailScreen")));
+        QVERIFY(state().seen().contains(QStringLiteral("d2")));
+        QTRY_COMPARE(item("detailDescription")->property("text").toString(),
+                     QStringLiteral("Sample task for English Literature. The demo carries no attachments."));
+        // Selectable text reads the joined number and unit with a plain space.
+        QCOMPARE(item("detailTitle")->property("text").toString(), QStringLiteral("Essay: symbolism in Macbeth (600 words)"));
+        // The sample school has no page of its own to open.
+        QVERIFY(!AppFixture::shown(item("schoolLink")));
+        // The check box ticks it off from here too.
+        item("finishCheck")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_app.window(), Qt::Key_Space);
+        QTRY_VERIFY(state().isDismissed(QStringLiteral("d2")));
+        QCOMPARE(item("finishCheck")->property("text").toString(), QStringLiteral("Finished"));
+        QTest::keyClick(m_app.window(), Qt::Key_Space);
+        QTRY_VERIFY(!state().isDismissed(QStringLiteral("d2")));
+        QTest::keyClick(m_app.window(), Qt::Key_Escape);
+        QTRY_VERIFY(AppFixture::shown(item("homeworkScreen")));
+    }
+
+    // Wide: the pane shows the selected assignment beside the list; the row is highlighted.
+    void wideShowsTheDetailBeside()
+    {
+        setLook(1280, false, LanguageChoice::en);
+        QTRY_VERIFY(AppFixture::shown(item("selectAssignment")));
+        AppFixture::click(row(QStringLiteral("d7")));
+        QTRY_VERIFY(AppFixture::shown(item("homeworkPaneDetail")));
+        QVERIFY(AppFixture::shown(item("homeworkScreen")));
+        QVERIFY(!AppFixture::shown(item("selectAssignment")));
+        QVERIFY(row(QStringLiteral("d7"))->property("highlighted").toBool());
+        QTRY_COMPARE(item("detailDescription")->property("text").toString(),
+                     QStringLiteral("Sample task for Physics. The demo carries no attachments."));
+        QVERIFY(AppFixture::shown(item("starButton")));
+        // Another screen asks for an assignment: it is selected the same way.
+        QMetaObject::invokeMethod(shell(), "openAssignment", Q_ARG(QVariant, QStringLiteral("d3")));
+        QTRY_VERIFY(row(QStringLiteral("d3"))->property("highlighted").toBool());
+        QTRY_COMPARE(item("detailDescription")->property("text").toString(),
+                     QStringLiteral("Sample task for Physics. The demo carries no attachments."));
+        QCOMPARE(item("detailTitle")->property("text").toString(), QStringLiteral("Lab report: refraction of light"));
+    }
+
+    void pastHomework()
+    {
+        AppFixture::click(item("pastHomeworkLink"));
+        QTRY_VERIFY(AppFixture::shown(item("pastHomeworkScreen")));
+        QTRY_COMPARE(AppFixture::shownItems(item("pastHomeworkList"), QStringLiteral("pastRow")).size(), 1);
+        QTest::keyClick(m_app.window(), Qt::Key_Escape);
+        QTRY_VERIFY(AppFixture::shown(item("homeworkScreen")));
+    }
+
+    void screenReaderGetsEverything_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("language");
+        QTest::newRow("narrow en") << 360 << int(LanguageChoice::en);
+        QTest::newRow("wide pl") << 1280 << int(LanguageChoice::pl);
+    }
+
+    void screenReaderGetsEverything()
+    {
+        QFETCH(int, width);
+        QFETCH(int, language);
+        setLook(width, false, LanguageChoice(language));
+        showList();
+        TOLLO_VERIFY_ACCESSIBLE(m_app.window());
+        QMetaObject::invokeMethod(shell(), "openAssignment", Q_ARG(QVariant, QStringLiteral("d6")));
+        QTRY_VERIFY(AppFixture::shown(item("detailDescription")) && !item("detailDescription")->property("text").toString().isEmpty());
+        TOLLO_VERIFY_ACCESSIBLE(m_app.window());
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("detail");
+        for (bool detail : {false, true})
+            for (int width : {360, 1280})
+                for (bool dark : {false, true})
+                    for (LanguageChoice language : {LanguageChoice::en, LanguageChoice::pl})
+                        QTest::addRow("%s-%s-%s-%s", detail ? "homework-detail" : "homework", width < 840 ? "narrow" : "wide",
+                                      dark ? "dark" : "light", qPrintable(languageChoiceName(language)))
+                            << width << dark << int(language) << detail;
+    }
+
+    void screenshots()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        QFETCH(int, language);
+        QFETCH(bool, detail);
+        setLook(width, dark, LanguageChoice(language), width < 840 ? 560 : 900);
+        showList();
+        if (detail) {
+            QMetaObject::invokeMethod(shell(), "openAssignment", Q_ARG(QVariant, QStringLiteral("d6")));
+            QTRY_VERIFY(AppFixture::shown(item("detailDescription")) && !item("detailDescription")->property("text").toString().isEmpty());
+        } else {
+            item("homeworkList")->forceActiveFocus();
+        }
+        AppFixture::screenshot(m_app.window(), QString::fromLatin1(QTest::currentDataTag()));
+    }
+};
+
+TOLLO_VIEW_TEST_MAIN(TestHomework)
+#include "tst_homework.moc"
