@@ -855,6 +855,73 @@
     </message>
 </context>
 <context>
+    <name>LessonDetail</name>
+    <message>
+        <source>Done</source>
+        <translation>Gotowe</translation>
+    </message>
+    <message>
+        <source>Cancelled by school</source>
+        <translation>Odwołane przez szkołę</translation>
+    </message>
+    <message>
+        <source>Topic</source>
+        <translation>Temat</translation>
+    </message>
+    <message>
+        <source>Lesson information</source>
+        <translation>Informacje o zajęciach</translation>
+    </message>
+    <message>
+        <source>Teacher</source>
+        <translation>Nauczyciel</translation>
+    </message>
+    <message>
+        <source>Room</source>
+        <translation>Sala</translation>
+    </message>
+    <message>
+        <source>From your school</source>
+        <translation>Ze szkoły</translation>
+    </message>
+    <message>
+        <source>These details come from the timetable data received from your school connection.</source>
+        <translation>Te szczegóły pochodzą z planu zajęć otrzymanego z połączonego systemu szkolnego.</translation>
+    </message>
+    <message>
+        <source>School status</source>
+        <translation>Status w szkole</translation>
+    </message>
+    <message>
+        <source>Lesson mode</source>
+        <translation>Tryb lekcji</translation>
+    </message>
+    <message>
+        <source>Untitled timetable entry</source>
+        <translation>Wpis planu bez tytułu</translation>
+    </message>
+    <message>
+        <source>Exam</source>
+        <translation>Egzamin</translation>
+    </message>
+    <message>
+        <source>Meeting</source>
+        <translation>Spotkanie</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Wydarzenie</translation>
+    </message>
+    <message>
+        <source>Starts %1, %2</source>
+        <translation>Początek: %1, %2</translation>
+    </message>
+    <message>
+        <source>Ends %1, %2</source>
+        <translation>Koniec: %1, %2</translation>
+    </message>
+</context>
+<context>
     <name>LessonProgress</name>
     <message>
         <source>Break progress</source>
@@ -1246,6 +1313,53 @@
     </message>
 </context>
 <context>
+    <name>ScheduleScreen</name>
+    <message>
+        <source>Schedule</source>
+        <translation>Plan lekcji</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Dzisiaj</translation>
+    </message>
+    <message>
+        <source>Previous week</source>
+        <translation>Poprzedni tydzień</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Wstecz</translation>
+    </message>
+    <message>
+        <source>Next week</source>
+        <translation>Następny tydzień</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Dalej</translation>
+    </message>
+    <message>
+        <source>Loading</source>
+        <translation>Wczytywanie</translation>
+    </message>
+    <message>
+        <source>Nothing scheduled</source>
+        <translation>Nic zaplanowanego</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t load this day</source>
+        <translation>Nie udało się wczytać tego dnia</translation>
+    </message>
+    <message>
+        <source>Nothing scheduled this week</source>
+        <translation>W tym tygodniu nic nie zaplanowano</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t load this week</source>
+        <translation>Nie udało się wczytać tego tygodnia</translation>
+    </message>
+</context>
+<context>
     <name>SearchField</name>
     <message>
         <source>Clear</source>
@@ -1430,6 +1544,25 @@
     <message>
         <source>From 1 to 9</source>
         <translation>Od 1 do 9</translation>
+    </message>
+</context>
+<context>
+    <name>TimelineBlock</name>
+    <message>
+        <source>Show timetable details</source>
+        <translation>Pokaż szczegóły zajęć</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation>Teraz</translation>
+    </message>
+    <message>
+        <source>Exam</source>
+        <translation>Egzamin</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Odwołana</translation>
     </message>
 </context>
 <context>

@@ -32,6 +32,16 @@ class TestToday : public QObject
     }
 
     QObject *shell() const { return item("mainShell"); }
+    bool overlayInUse() const
+    {
+        // Closed once nothing is left on the window's overlay, the scrim included.
+        for (QQuickItem *layer : m_app.window()->contentItem()->childItems())
+            if (layer->inherits("QQuickOverlay"))
+                for (QQuickItem *shown : layer->childItems())
+                    if (shown->isVisible())
+                        return true;
+        return false;
+    }
     int currentTab() const { return shell()->property("current").toInt(); }
     void selectTab(int tab) { QMetaObject::invokeMethod(shell(), "select", Q_ARG(QVariant, tab)); }
     // What the tab's first screen was asked to show.
@@ -105,8 +115,10 @@ private Q_SLOTS:
         QTRY_COMPARE(currentTab(), 1);
         QCOMPARE(selectedIn(1), lesson);
 
+        // Leaving the tab closes the lesson's dialog; its scrim takes taps until it has gone.
         selectTab(0);
         QTRY_VERIFY(AppFixture::shown(item("todayScreen")));
+        QTRY_VERIFY(!overlayInUse());
         QQuickItem *row = AppFixture::shownItems(item("deadlineRows"), QStringLiteral("deadlineRow")).value(0);
         QVERIFY(row);
         const QString assignment = row->property("homeworkId").toString();
@@ -122,6 +134,7 @@ private Q_SLOTS:
         QVERIFY(!selectedIn(1).isEmpty() && selectedIn(1) != lesson);
         selectTab(0);
         QTRY_VERIFY(AppFixture::shown(item("todayScreen")));
+        QTRY_VERIFY(!overlayInUse());
     }
 
     // The card of the lesson now or next goes when the day's lessons are over

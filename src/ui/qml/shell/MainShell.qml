@@ -20,7 +20,7 @@ Item {
     // the titles follow a language switch.
     readonly property var tabs: [
         { tab: TabTable.Today, title: qsTr("Today"), icon: "wb_sunny", screen: todayRoot },
-        { tab: TabTable.Schedule, title: qsTr("Schedule"), icon: "calendar_month", screen: placeholderRoot },
+        { tab: TabTable.Schedule, title: qsTr("Schedule"), icon: "calendar_month", screen: scheduleRoot },
         { tab: TabTable.Homework, title: qsTr("Homework"), icon: "checklist", screen: homeworkRoot },
         { tab: TabTable.Grades, title: qsTr("Grades"), icon: "emoji_events", screen: gradesRoot },
         { tab: TabTable.Tutor, title: qsTr("Tutor"), icon: "auto_awesome", screen: placeholderRoot },
@@ -254,6 +254,10 @@ Item {
     Component {
         id: gradesRoot
         GradesScreen {}
+    }
+    Component {
+        id: scheduleRoot
+        ScheduleScreen {}
     }
     Component {
         id: homeworkRoot

@@ -1,0 +1,406 @@
+#include "schedule_model.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int minuteMs = 60 * 1000;
+
+QString provided(const std::optional<QString> &text)
+{
+    return text ? text->trimmed() : QString();
+}
+
+QVariantList hourRows(int start, int end, double hourHeight)
+{
+    QVariantList out;
+    for (int h = start; h <= end; ++h)
+        out.append(QVariantMap{{QStringLiteral("label"), QStringLiteral("%1:00").arg(h, 2, 10, QLatin1Char('0'))},
+                               {QStringLiteral("y"), (h - start) * hourHeight - 7}});
+    return out;
+}
+
+bool countsForDot(const CalendarEvent &e)
+{
+    return e.kind != EventKind::lessonCancelled;
+}
+
+} // namespace
+
+namespace TimelineSpan {
+
+double wallHours(const QDateTime &t, const QDateTime &day, int startHour)
+{
+    const QDateTime w = SchoolTime::wall(t);
+    const qint64 days = SchoolTime::wall(day).date().daysTo(w.date());
+    const QTime time = w.time();
+    return double(days) * 24 + time.hour() + time.minute() / 60.0 + time.second() / 3600.0 - startHour;
+}
+
+int start(const QList<CalendarEvent> &events)
+{
+    int h = 8;
+    for (const CalendarEvent &e : events)
+        h = std::min(h, SchoolTime::hour(e.start));
+    return h;
+}
+
+int end(const QList<CalendarEvent> &events)
+{
+    int h = 15;
+    for (const CalendarEvent &e : events) {
+        const QTime t = SchoolTime::wall(e.end).time();
+        // An entry that runs past midnight ends at the bottom of its own day.
+        const bool nextDay = !SchoolTime::sameDay(e.start, e.end);
+        const int endHour = nextDay ? 24 : t.minute() == 0 && t.second() == 0 ? t.hour() : t.hour() + 1;
+        h = std::max(h, endHour);
+    }
+    return h;
+}
+
+} // namespace TimelineSpan
+
+QVariant DayListModel::data(const QModelIndex &index, int role) const
+{
+    const DayRow *r = rowAt(index);
+    if (!r)
+        return {};
+    switch (role) {
+    case DayRole: return r->day;
+    case WeekdayRole: return r->weekday;
+    case DayNumberRole: return r->dayNumber;
+    case LongDayRole: return r->longDay;
+    case SelectedRole: return r->selected;
+    case TodayRole: return r->today;
+    case HasEventsRole: return r->hasEvents;
+    }
+    return {};
+}
+
+QHash<int, QByteArray> DayListModel::roleNames() const
+{
+    return {{DayRole, "day"},           {WeekdayRole, "weekday"}, {DayNumberRole, "dayNumber"}, {LongDayRole, "longDay"},
+            {SelectedRole, "selected"}, {TodayRole, "today"},     {HasEventsRole, "hasEvents"}};
+}
+
+QVariant TimelineListModel::data(const QModelIndex &index, int role) const
+{
+    const TimelineBlock *r = rowAt(index);
+    if (!r)
+        return {};
+    switch (role) {
+    case EventIdRole: return r->eventId;
+    case SubjectRole: return r->subject;
+    case KindNameRole: return r->kindName;
+    case CancelledRole: return r->cancelled;
+    case ExamRole: return r->exam;
+    case IsNowRole: return r->isNow;
+    case InfoRole: return r->info;
+    case ColumnRole: return r->column;
+    case TopRole: return r->top;
+    case BlockHeightRole: return r->height;
+    case SpokenNameRole: return r->spokenName;
+    }
+    return {};
+}
+
+QHash<int, QByteArray> TimelineListModel::roleNames() const
+{
+    return {{EventIdRole, "eventId"}, {SubjectRole, "subject"},   {KindNameRole, "kindName"},
+            {CancelledRole, "cancelled"}, {ExamRole, "exam"},     {IsNowRole, "isNow"},
+            {InfoRole, "info"},       {ColumnRole, "column"},     {TopRole, "blockTop"},
+            {BlockHeightRole, "blockHeight"}, {SpokenNameRole, "spokenName"}};
+}
+
+LessonDetailRow LessonDetailRow::of(const CalendarEvent &e, const Fmt &fmt)
+{
+    const L &l = fmt.strings();
+    LessonDetailRow row;
+    row.valid = true;
+    const QString subject = e.subject.trimmed();
+    row.title = subject.isEmpty() ? l.translate("LessonDetail", "Untitled timetable entry") : subject;
+    row.cancelled = e.kind == EventKind::lessonCancelled;
+    row.exam = e.kind == EventKind::exam;
+    switch (e.kind) {
+    case EventKind::lesson:
+    case EventKind::lessonCancelled: break;
+    case EventKind::exam: row.kindLine = l.translate("LessonDetail", "Exam"); break;
+    case EventKind::meeting: row.kindLine = l.translate("LessonDetail", "Meeting"); break;
+    case EventKind::availability:
+    case EventKind::other: row.kindLine = l.translate("LessonDetail", "Event"); break;
+    }
+    if (SchoolTime::sameDay(e.start, e.end)) {
+        row.timeLine = fmt.longDate(e.start) + QStringLiteral(" · ") + e.timeRange();
+    } else {
+        row.timeLine = l.translate("LessonDetail", "Starts %1, %2").arg(fmt.longDate(e.start), SchoolTime::hm(e.start));
+        row.endLine = l.translate("LessonDetail", "Ends %1, %2").arg(fmt.longDate(e.end), SchoolTime::hm(e.end));
+    }
+    row.topic = provided(e.topic);
+    row.teacher = provided(e.teacher);
+    row.room = provided(e.room).isEmpty() ? QString() : Fmt::room(provided(e.room));
+    row.schoolStatus = provided(e.status);
+    row.mode = provided(e.mode);
+    return row;
+}
+
+ScheduleModel::ScheduleModel(QObject *parent)
+    : QObject(parent)
+    , m_selectedDay(SchoolTime::now())
+{
+    m_clock.setInterval(minuteMs);
+    connect(&m_clock, &QTimer::timeout, this, &ScheduleModel::rebuild);
+}
+
+void ScheduleModel::setState(AppState *state)
+{
+    if (state == m_state)
+        return;
+    if (m_state)
+        disconnect(m_state, nullptr, this, nullptr);
+    m_state = state;
+    if (m_state)
+        connect(m_state, &AppState::changed, this, &ScheduleModel::rebuild);
+    Q_EMIT stateChanged();
+    rebuild();
+}
+
+void ScheduleModel::setLanguage(const QString &language)
+{
+    if (language == m_language)
+        return;
+    m_language = language;
+    Q_EMIT languageChanged();
+    rebuild();
+}
+
+void ScheduleModel::setActive(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    if (m_active) {
+        rebuild();
+        m_clock.start();
+    } else {
+        m_clock.stop();
+    }
+    Q_EMIT activeChanged();
+}
+
+void ScheduleModel::setTextScale(double scale)
+{
+    if (qFuzzyCompare(scale, m_textScale))
+        return;
+    m_textScale = scale;
+    Q_EMIT textScaleChanged();
+    rebuild();
+}
+
+void ScheduleModel::select(const QDateTime &day)
+{
+    if (!day.isValid())
+        return;
+    const QDateTime before = SchoolTime::weekStart(m_selectedDay);
+    m_selectedDay = day.toUTC();
+    rebuild();
+    if (SchoolTime::weekStart(m_selectedDay) != before)
+        ensure(false);
+}
+
+void ScheduleModel::shift(int weeks)
+{
+    select(SchoolTime::addDays(m_selectedDay, 7 * weeks));
+}
+
+void ScheduleModel::shiftDays(int days)
+{
+    select(SchoolTime::addDays(m_selectedDay, days));
+}
+
+void ScheduleModel::goToday()
+{
+    select(SchoolTime::now());
+}
+
+void ScheduleModel::ensure(bool force)
+{
+    if (m_state)
+        m_state->ensureWeek(m_selectedDay, force);
+}
+
+std::optional<CalendarEvent> ScheduleModel::find(const QString &eventId) const
+{
+    if (!m_state)
+        return std::nullopt;
+    for (const QList<CalendarEvent> *list : {&m_state->weekEvents(), &m_state->events()}) {
+        const auto it = std::find_if(list->begin(), list->end(), [&](const CalendarEvent &e) { return e.id == eventId; });
+        if (it != list->end())
+            return *it;
+    }
+    return std::nullopt;
+}
+
+LessonDetailRow ScheduleModel::lesson(const QString &eventId) const
+{
+    const auto e = find(eventId);
+    if (!e || !m_state)
+        return {};
+    return LessonDetailRow::of(*e, m_state->fmt());
+}
+
+QDateTime ScheduleModel::dayOf(const QString &eventId) const
+{
+    const auto e = find(eventId);
+    return e ? e->start : QDateTime();
+}
+
+void ScheduleModel::rebuild()
+{
+    const QDateTime now = SchoolTime::now();
+    QList<DayRow> strip, columns;
+    QList<TimelineBlock> dayBlocks, weekBlocks;
+    m_dayHours.clear();
+    m_weekHours.clear();
+    m_dayNowY = -1;
+    m_weekNowY = -1;
+    m_weekNowColumn = -1;
+    m_hasBanner = false;
+    m_bannerKind.clear();
+    m_bannerText.clear();
+    m_updatedText.clear();
+    m_plainList = m_textScale >= 1.6;
+    const double s = m_textScale;
+
+    if (m_state) {
+        const AppState &state = *m_state;
+        const Fmt fmt = state.fmt();
+        const L &l = fmt.strings();
+        const QDateTime day = m_selectedDay;
+        const QDateTime weekStart = SchoolTime::weekStart(day);
+        const QDateTime weekEnd = SchoolTime::addDays(weekStart, 7);
+        m_monthYear = fmt.monthYear(day);
+        m_selectedIsToday = SchoolTime::sameDay(day, now);
+        m_selectedLongDay = fmt.longDay(day);
+        m_loadingWeek = state.loadingWeek();
+        m_updatedText = state.lastUpdatedText(now).value_or(QString());
+        if (state.banner()) {
+            m_hasBanner = true;
+            m_bannerKind = schoolErrorKindName(state.banner()->kind);
+            m_bannerText = state.banner()->text.value_or(QString());
+        }
+        const bool known = state.hasLoadedWeek(day) || (state.lastUpdated() && !state.issue());
+
+        QList<CalendarEvent> week;
+        for (const CalendarEvent &e : state.weekEvents())
+            if (e.start >= weekStart && e.start < weekEnd)
+                week.append(e);
+        week = Timetable::sortedByStart(week);
+
+        const auto block = [&](const CalendarEvent &e, int column, const QDateTime &origin, int startHour, double hourHeight,
+                               double minHeight, bool markNow) {
+            TimelineBlock b;
+            b.eventId = e.id;
+            b.subject = e.subject.trimmed().isEmpty() ? l.translate("LessonDetail", "Untitled timetable entry") : e.subject;
+            b.kindName = eventKindName(e.kind);
+            b.cancelled = e.kind == EventKind::lessonCancelled;
+            b.exam = e.kind == EventKind::exam;
+            b.isNow = markNow && e.start <= now && now < e.end;
+            b.info = e.timeRange();
+            if (!provided(e.room).isEmpty())
+                b.info += QStringLiteral(" · ") + Fmt::unbroken(fmt.roomLabel(provided(e.room)));
+            b.column = column;
+            const double top = TimelineSpan::wallHours(e.start, origin, startHour) * hourHeight;
+            const double bottom = TimelineSpan::wallHours(e.end, origin, startHour) * hourHeight;
+            b.top = top;
+            b.height = std::max(minHeight, bottom - top - 3);
+            QStringList spoken{b.subject};
+            if (b.isNow)
+                spoken << l.translate("TimelineBlock", "Now");
+            if (b.exam)
+                spoken << l.translate("TimelineBlock", "Exam");
+            if (b.cancelled)
+                spoken << l.translate("TimelineBlock", "Cancelled");
+            spoken << b.info;
+            b.spokenName = spoken.join(QStringLiteral(", "));
+            return b;
+        };
+
+        // The strip: Monday to Sunday of the selected week.
+        for (int i = 0; i < 7; ++i) {
+            const QDateTime d = SchoolTime::addDays(weekStart, i);
+            DayRow r;
+            r.day = d;
+            r.weekday = fmt.weekdayShort(d);
+            r.dayNumber = fmt.dayNumber(d);
+            r.longDay = fmt.longDay(d);
+            r.selected = SchoolTime::sameDay(d, day);
+            r.today = SchoolTime::sameDay(d, now);
+            r.hasEvents = std::any_of(week.begin(), week.end(), [&](const CalendarEvent &e) {
+                return countsForDot(e) && SchoolTime::sameDay(e.start, d);
+            });
+            strip.append(r);
+            // The grid keeps Monday to Friday, and a weekend day that has
+            // something on it or is the selected one.
+            const bool weekend = i >= 5;
+            const bool hasAny = std::any_of(week.begin(), week.end(), [&](const CalendarEvent &e) { return SchoolTime::sameDay(e.start, d); });
+            if (!weekend || hasAny || r.selected)
+                columns.append(r);
+        }
+
+        // The day.
+        const QList<CalendarEvent> events = state.scheduleOn(day);
+        const bool isToday = SchoolTime::sameDay(day, now);
+        m_dayView = !events.isEmpty()     ? View::Entries
+            : state.loadingWeek()         ? View::Loading
+            : known                       ? View::Empty
+                                          : View::Failed;
+        {
+            const int start = TimelineSpan::start(events);
+            const int end = TimelineSpan::end(events);
+            const double hourHeight = dayHourHeight * s;
+            const QDateTime origin = SchoolTime::atTime(day, start, 0);
+            m_dayHeight = (end - start) * hourHeight;
+            m_dayHours = hourRows(start, end, hourHeight);
+            for (const CalendarEvent &e : events)
+                dayBlocks.append(block(e, 0, origin, start, hourHeight, 34 * s, isToday));
+            if (isToday && now >= origin) {
+                const double y = TimelineSpan::wallHours(now, origin, start) * hourHeight;
+                if (y <= m_dayHeight)
+                    m_dayNowY = y;
+            }
+        }
+
+        // The week.
+        m_weekView = !week.isEmpty()   ? View::Entries
+            : state.loadingWeek()      ? View::Loading
+            : known                    ? View::Empty
+                                       : View::Failed;
+        {
+            const int start = TimelineSpan::start(week);
+            const int end = TimelineSpan::end(week);
+            const double hourHeight = weekHourHeight * s;
+            m_weekHeight = (end - start) * hourHeight;
+            m_weekHours = hourRows(start, end, hourHeight);
+            for (int c = 0; c < columns.size(); ++c) {
+                const QDateTime origin = SchoolTime::atTime(columns[c].day, start, 0);
+                for (const CalendarEvent &e : week)
+                    if (SchoolTime::sameDay(e.start, columns[c].day))
+                        weekBlocks.append(block(e, c, origin, start, hourHeight, 36 * s, true));
+                if (columns[c].today && now >= origin) {
+                    const double y = TimelineSpan::wallHours(now, origin, start) * hourHeight;
+                    if (y <= m_weekHeight) {
+                        m_weekNowY = y;
+                        m_weekNowColumn = c;
+                    }
+                }
+            }
+        }
+    }
+
+    m_days.setRows(strip);
+    m_weekDays.setRows(columns);
+    m_dayBlocks.setRows(dayBlocks);
+    m_weekBlocks.setRows(weekBlocks);
+    Q_EMIT changed();
+}

@@ -1,0 +1,36 @@
+import QtQuick
+import Tollo
+
+// The hour labels and their hairlines behind a timeline.
+Item {
+    id: lines
+    property var hours: []
+    property real gutter: 44
+
+    Repeater {
+        model: lines.hours
+        delegate: Item {
+            required property var modelData
+            y: modelData.y
+            width: lines.width
+            height: 14
+            Text {
+                width: lines.gutter - 8
+                text: modelData.label
+                font.family: Theme.type.font("labelSmall").family
+                font.pixelSize: 11
+                color: Theme.tollo.tertiaryText
+                horizontalAlignment: Text.AlignRight
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            Rectangle {
+                x: lines.gutter
+                y: 7
+                width: lines.width - lines.gutter
+                height: 0.5
+                color: Theme.tollo.hairline
+            }
+        }
+    }
+}

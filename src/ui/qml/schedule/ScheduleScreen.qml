@@ -1,0 +1,295 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tollo
+
+// The Schedule tab: one week at a time, a day under the week strip in narrow
+// windows, the whole week as a grid in wide ones. Left and Right move the
+// day, Page Up and Page Down the week, Home returns to today.
+Page {
+    id: screen
+    objectName: "scheduleScreen"
+    property Item shell
+    property int tabIndex
+    // The entry last asked for by another screen.
+    property string selectedId
+
+    readonly property real textScale: 1
+    readonly property bool wide: body.width >= 760 && textScale < 1.6
+
+    title: qsTr("Schedule")
+    Accessible.name: title
+
+    // Another screen asks for one entry: its day, and its detail.
+    function showItem(id) {
+        screen.selectedId = id
+        const day = schedule.dayOf(id)
+        if (!isNaN(day.getTime()))
+            schedule.select(day)
+        openLesson(id)
+    }
+
+    function openLesson(id) {
+        const detail = schedule.lesson(id)
+        if (detail.valid)
+            lessonDetail.show(detail)
+    }
+
+    ScheduleModel {
+        id: schedule
+        state: AppScope.state
+        language: AppScope.language
+        active: screen.visible
+        textScale: screen.textScale
+    }
+
+    // The week of the first frame is fetched once the screen is up.
+    Component.onCompleted: Qt.callLater(schedule.ensure, false)
+    onVisibleChanged: if (!visible) lessonDetail.close()
+
+    background: ScreenBackground {}
+
+    header: TitleBar {
+        title: screen.title
+        onAccountRequested: screen.shell.showAccount()
+
+        Button {
+            id: todayButton
+            objectName: "todayButton"
+            flat: true
+            enabled: !schedule.selectedIsToday
+            text: qsTr("Today")
+            Material.foreground: Theme.tollo.readableAccent
+            Accessible.name: text
+            Accessible.onPressAction: if (enabled) clicked()
+            onClicked: schedule.goToday()
+            FocusRing { shown: todayButton.visualFocus; radius: height / 2 }
+        }
+    }
+
+    FocusScope {
+        id: body
+        objectName: "scheduleBody"
+        anchors.fill: parent
+        focus: true
+
+        Keys.onPressed: event => {
+            if (event.modifiers !== Qt.NoModifier)
+                return
+            switch (event.key) {
+            case Qt.Key_Left: schedule.shiftDays(-1); break
+            case Qt.Key_Right: schedule.shiftDays(1); break
+            case Qt.Key_PageUp: schedule.shift(-1); break
+            case Qt.Key_PageDown: schedule.shift(1); break
+            case Qt.Key_Home: schedule.goToday(); break
+            default: return
+            }
+            event.accepted = true
+        }
+
+        Column {
+            id: heading
+            x: 16
+            y: 8
+            width: parent.width - 32
+            spacing: 8
+
+            StatusBanner {
+                objectName: "statusBanner"
+                visible: schedule.hasBanner
+                width: parent.width
+                kind: schedule.bannerKind
+                text: schedule.bannerText
+                onHide: AppScope.dismissBanner()
+            }
+
+            // Previous week, the month, next week.
+            Item {
+                width: parent.width
+                height: 44
+                readonly property bool roomy: width >= 560
+                WeekButton {
+                    objectName: "previousWeek"
+                    anchors.left: parent.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    iconName: "chevron_left"
+                    text: parent.roomy ? qsTr("Previous week") : qsTr("Previous")
+                    spoken: qsTr("Previous week")
+                    onClicked: schedule.shift(-1)
+                }
+                Text {
+                    objectName: "monthYear"
+                    anchors.centerIn: parent
+                    text: schedule.monthYear
+                    font: Theme.type.font("titleMedium", 700)
+                    color: Theme.tollo.plainText
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+                WeekButton {
+                    objectName: "nextWeek"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    iconName: "chevron_right"
+                    iconAfter: true
+                    text: parent.roomy ? qsTr("Next week") : qsTr("Next")
+                    spoken: qsTr("Next week")
+                    onClicked: schedule.shift(1)
+                }
+            }
+
+            Row {
+                objectName: "weekStrip"
+                visible: !screen.wide
+                width: parent.width
+                spacing: 4
+                Repeater {
+                    model: schedule.days
+                    delegate: DayPill {
+                        width: (heading.width - 6 * 4) / 7
+                        onTapped: schedule.select(day)
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            id: divider
+            y: heading.y + heading.height + 8
+            width: parent.width
+            height: 1
+            color: Theme.dividerColor
+        }
+
+        Flickable {
+            id: flick
+            objectName: "scheduleList"
+            anchors.fill: parent
+            anchors.topMargin: divider.y + 1
+            contentWidth: width
+            contentHeight: Math.max(height + 1, content.implicitHeight + 32)
+            clip: true
+            boundsBehavior: Flickable.DragOverBounds
+            ScrollBar.vertical: TolloScrollBar {}
+
+            readonly property bool pulled: contentY < -72
+            onDragEnded: if (pulled) schedule.ensure(true)
+
+            Icon {
+                visible: flick.contentY < -8
+                x: (flick.width - width) / 2
+                y: -flick.contentY / 2 - height / 2 + flick.contentY
+                name: "refresh"
+                size: 24
+                rotation: -flick.contentY * 3
+                color: flick.pulled ? Theme.tollo.readableAccent : Theme.tollo.secondaryText
+            }
+
+            Column {
+                id: content
+                x: 16
+                y: 16
+                width: flick.width - 32
+                spacing: 12
+
+                // Narrow: one day.
+                BusyIndicator {
+                    objectName: "dayLoading"
+                    visible: !screen.wide && schedule.dayView === ScheduleModel.Loading
+                    running: visible
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    topPadding: 50
+                    Accessible.name: qsTr("Loading")
+                }
+                DayTimeline {
+                    visible: !screen.wide && schedule.dayView === ScheduleModel.Entries
+                    width: parent.width
+                    model: schedule
+                    onOpen: id => screen.openLesson(id)
+                }
+                Text {
+                    objectName: "updatedLine"
+                    visible: !screen.wide && schedule.dayView === ScheduleModel.Entries && text.length > 0
+                    text: schedule.updatedText
+                    font: Theme.type.font("labelSmall")
+                    color: Theme.tollo.tertiaryText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+                EmptyState {
+                    objectName: "dayEmpty"
+                    visible: !screen.wide && schedule.dayView === ScheduleModel.Empty
+                    icon: "event_available"
+                    title: qsTr("Nothing scheduled")
+                    message: schedule.selectedLongDay
+                }
+                LoadIssueCard {
+                    objectName: "dayFailed"
+                    visible: !screen.wide && schedule.dayView === ScheduleModel.Failed
+                    title: qsTr("Couldn't load this day")
+                    onRetry: schedule.ensure(true)
+                }
+
+                // Wide: the week.
+                Item {
+                    visible: screen.wide
+                    width: parent.width
+                    height: grid.implicitHeight
+
+                    WeekGrid {
+                        id: grid
+                        width: parent.width
+                        model: schedule
+                        onOpen: id => screen.openLesson(id)
+                        onSelectDay: day => schedule.select(day)
+                    }
+
+                    Item {
+                        objectName: "weekOverlay"
+                        visible: schedule.weekView !== ScheduleModel.Entries
+                        anchors.fill: parent
+                        BusyIndicator {
+                            objectName: "weekLoading"
+                            anchors.centerIn: parent
+                            visible: schedule.weekView === ScheduleModel.Loading
+                            running: visible
+                            Accessible.name: qsTr("Loading")
+                        }
+                        TolloCard {
+                            objectName: "weekEmpty"
+                            visible: schedule.weekView === ScheduleModel.Empty
+                            anchors.centerIn: parent
+                            width: Math.min(420, parent.width - 32)
+                            Text {
+                                width: parent.width
+                                horizontalAlignment: Text.AlignHCenter
+                                wrapMode: Text.Wrap
+                                text: qsTr("Nothing scheduled this week")
+                                font: Theme.type.font("bodyLarge")
+                                color: Theme.tollo.secondaryText
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
+                            }
+                        }
+                        LoadIssueCard {
+                            objectName: "weekFailed"
+                            visible: schedule.weekView === ScheduleModel.Failed
+                            anchors.centerIn: parent
+                            width: Math.min(420, parent.width - 32)
+                            title: qsTr("Couldn't load this week")
+                            onRetry: schedule.ensure(true)
+                        }
+                    }
+                }
+            }
+        }
+
+        ScrollIntoView {
+            flickable: flick
+        }
+    }
+
+    LessonDetail {
+        id: lessonDetail
+    }
+}

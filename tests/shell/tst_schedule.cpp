@@ -1,0 +1,268 @@
+#include "accessibility_check.h"
+#include "app_fixture.h"
+#include "view_main.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+
+// The Schedule tab of the real app over the sample school on Monday 10 March
+// 2025 at 11:20: four lessons a day, Wednesday's last one cancelled, an exam
+// first thing on Thursday.
+class TestSchedule : public QObject
+{
+    Q_OBJECT
+
+    AppFixture m_app;
+
+    QQuickItem *item(const char *name) const { return m_app.item(QLatin1String(name)); }
+    QString text(const char *name) const
+    {
+        QQuickItem *i = item(name);
+        return i ? i->property("text").toString() : QStringLiteral("<no %1>").arg(QLatin1String(name));
+    }
+    QObject *shell() const { return item("mainShell"); }
+    AppState &state() const { return m_app.app->state(); }
+
+    // The theme's colour of that name.
+    QColor themeColor(const char *name) const
+    {
+        QQmlEngine *engine = qmlEngine(item("scheduleScreen"));
+        QObject *theme = engine->singletonInstance<QObject *>(qmlTypeId("Tollo", 1, 0, "Theme"));
+        QObject *colors = theme->property("tollo").value<QObject *>();
+        return colors->property(name).value<QColor>();
+    }
+
+    void setLook(int width, bool dark, LanguageChoice language, int height = 900)
+    {
+        SettingsStore &settings = m_app.app->settings();
+        settings.setAppearance(dark ? AppAppearance::dark : AppAppearance::light);
+        settings.setLanguage(language);
+        m_app.window()->resize(width, height);
+        QTRY_COMPARE(m_app.window()->contentItem()->width(), qreal(width));
+        QTRY_COMPARE(m_app.window()->contentItem()->height(), qreal(height));
+    }
+
+    void showTab()
+    {
+        QMetaObject::invokeMethod(shell(), "openTab", Q_ARG(QVariant, 1));
+        QTRY_VERIFY(AppFixture::shown(item("scheduleScreen")));
+    }
+
+    // The shown blocks of the grid (wide) or the day (narrow), by subject.
+    QList<QQuickItem *> blocks() const
+    {
+        return AppFixture::shownItems(item("scheduleList"), QStringLiteral("timelineBlock"));
+    }
+    QQuickItem *block(const QString &eventId) const
+    {
+        for (QQuickItem *b : blocks())
+            if (b->property("eventId").toString() == eventId)
+                return b;
+        return nullptr;
+    }
+
+    void press(Qt::Key key)
+    {
+        item("scheduleBody")->forceActiveFocus();
+        QTest::keyClick(m_app.window(), key);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        AccessibilityCheck::activate();
+        QVERIFY(m_app.start(SchoolTime::fromWall(2025, 3, 10, 11, 20)));
+        m_app.app->settings().setLanguage(LanguageChoice::en);
+        m_app.app->settings().setAppearance(AppAppearance::light);
+        QQuickItem *demo = item("demoButton");
+        QVERIFY(AppFixture::shown(demo));
+        QTRY_VERIFY(demo->isEnabled());
+        AppFixture::click(demo);
+        QTRY_VERIFY(AppFixture::shown(item("todayScreen")));
+        QTRY_VERIFY(!state().refreshing());
+        m_app.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_app.window()));
+    }
+
+    void cleanupTestCase() { m_app.stop(); }
+
+    void init()
+    {
+        setLook(1280, false, LanguageChoice::en);
+        showTab();
+        press(Qt::Key_Home);
+    }
+
+    // The grid puts each lesson at its wall-clock time: 08:00 at the top, 72 px an hour.
+    void weekGridPlacesLessons()
+    {
+        QVERIFY(AppFixture::shown(item("weekGrid")));
+        QCOMPARE(AppFixture::shownItems(item("weekGrid"), QStringLiteral("weekDayHeader")).size(), 5);
+        QQuickItem *physics = block(QStringLiteral("demo-20250310-2"));
+        QQuickItem *maths = block(QStringLiteral("demo-20250310-0"));
+        QVERIFY(physics && maths);
+        QCOMPARE(physics->y(), 3 * 72.0);
+        QCOMPARE(physics->height(), 55 / 60.0 * 72 - 3);
+        // Thursday's column lies to the right of Monday's.
+        QQuickItem *exam = block(QStringLiteral("demo-20250313-0"));
+        QVERIFY(exam && exam->x() > physics->x());
+        QCOMPARE(blocks().size(), 20);
+        QVERIFY(AppFixture::shown(item("weekNowLine")));
+        QCOMPARE(text("monthYear"), QStringLiteral("March 2025"));
+    }
+
+    // A cancelled lesson and an exam each look their part, in the theme's colours.
+    void cancelledAndExamLookDifferent()
+    {
+        QQuickItem *cancelled = block(QStringLiteral("demo-20250312-3"));
+        QQuickItem *exam = block(QStringLiteral("demo-20250313-0"));
+        QQuickItem *lesson = block(QStringLiteral("demo-20250312-2"));
+        QVERIFY(cancelled && exam && lesson);
+        const auto stripe = [](QQuickItem *b) { return AppFixture::find(b, QStringLiteral("blockStripe"))->property("color").value<QColor>(); };
+        QCOMPARE(stripe(cancelled), themeColor("cancelled"));
+        QVERIFY(stripe(lesson) != themeColor("cancelled"));
+        QVERIFY(AppFixture::shown(AppFixture::find(cancelled, QStringLiteral("cancelledTag"))));
+        QVERIFY(AppFixture::find(cancelled, QStringLiteral("blockSubject"))->property("font").value<QFont>().strikeOut());
+        QVERIFY(!AppFixture::find(lesson, QStringLiteral("blockSubject"))->property("font").value<QFont>().strikeOut());
+        QVERIFY(AppFixture::shown(AppFixture::find(exam, QStringLiteral("examTag"))));
+        QCOMPARE(AppFixture::find(exam, QStringLiteral("examTag"))->property("tagColor").value<QColor>(), themeColor("exam"));
+        // The exam's border is stronger than a plain lesson's.
+        const auto border = [](QQuickItem *b) {
+            return AppFixture::find(b, QStringLiteral("blockFill"))->property("border").value<QObject *>()->property("color").value<QColor>();
+        };
+        QVERIFY(border(exam).alphaF() > border(lesson).alphaF() + 0.2);
+    }
+
+    // Keys move the day and the week; Home comes back; Today is enabled only away from today.
+    void keyboardMovesDayAndWeek()
+    {
+        setLook(600, false, LanguageChoice::en);
+        QVERIFY(!item("todayButton")->isEnabled());
+        press(Qt::Key_Right);
+        QTRY_COMPARE(AppFixture::shownItems(item("weekStrip"), QStringLiteral("dayPill")).value(1)->property("selected").toBool(), true);
+        QVERIFY(item("todayButton")->isEnabled());
+        press(Qt::Key_PageDown);
+        QTRY_COMPARE(AppFixture::shownItems(item("weekStrip"), QStringLiteral("dayPill")).value(1)->property("dayNumber").toString(),
+                     QStringLiteral("18"));
+        press(Qt::Key_Home);
+        QTRY_COMPARE(AppFixture::shownItems(item("weekStrip"), QStringLiteral("dayPill")).value(0)->property("selected").toBool(), true);
+        QVERIFY(!item("todayButton")->isEnabled());
+        // The strip marks the days with lessons; Saturday has none.
+        const QList<QQuickItem *> pills = AppFixture::shownItems(item("weekStrip"), QStringLiteral("dayPill"));
+        QCOMPARE(pills.size(), 7);
+        QVERIFY(pills[0]->property("hasEvents").toBool());
+        QVERIFY(!pills[5]->property("hasEvents").toBool());
+    }
+
+    // Weeks beyond the four downloaded ones are fetched when the student goes there.
+    void laterWeekIsFetched()
+    {
+        const QDateTime later = SchoolTime::addDays(m_app.now, 7 * 6);
+        QVERIFY(!state().hasLoadedWeek(later));
+        for (int i = 0; i < 6; ++i)
+            press(Qt::Key_PageDown);
+        QTRY_VERIFY(state().hasLoadedWeek(later));
+        QTRY_COMPARE(blocks().size(), 20);
+        QCOMPARE(text("monthYear"), QStringLiteral("April 2025"));
+    }
+
+    // A block opens the lesson's detail: a dialog in a wide window, a sheet in a narrow one.
+    void lessonDetail_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("dialog") << 1280;
+        QTest::newRow("sheet") << 600;
+    }
+
+    void lessonDetail()
+    {
+        QFETCH(int, width);
+        setLook(width, false, LanguageChoice::en);
+        press(Qt::Key_Right);
+        press(Qt::Key_Right);
+        QQuickItem *cancelled = block(QStringLiteral("demo-20250312-3"));
+        QVERIFY(cancelled);
+        cancelled->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_app.window(), Qt::Key_Return);
+        QTRY_VERIFY(AppFixture::shown(item("lessonTitle")));
+        QCOMPARE(text("lessonKind"), QStringLiteral("Cancelled by school"));
+        QVERIFY(text("lessonTime").startsWith(QStringLiteral("Wednesday 12 March · ")));
+        QQuickItem *title = item("lessonTitle");
+        const QRectF box = title->mapRectToScene(QRectF(0, 0, title->width(), title->height()));
+        QVERIFY(box.left() >= 0 && box.right() <= width);
+        QTest::keyClick(m_app.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!AppFixture::shown(item("lessonTitle")));
+        QVERIFY(AppFixture::shown(item("scheduleScreen")));
+    }
+
+    // Another screen opens an entry: its day is selected and its detail shown.
+    void openedFromElsewhere()
+    {
+        QMetaObject::invokeMethod(shell(), "openTab", Q_ARG(QVariant, 0));
+        QMetaObject::invokeMethod(shell(), "openLesson", Q_ARG(QVariant, QStringLiteral("demo-20250313-0")));
+        QTRY_VERIFY(AppFixture::shown(item("lessonTitle")));
+        QCOMPARE(text("lessonKind"), QStringLiteral("Exam"));
+        QTest::keyClick(m_app.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!AppFixture::shown(item("lessonTitle")));
+    }
+
+    void screenReaderGetsEverything_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("language");
+        QTest::newRow("narrow en") << 360 << int(LanguageChoice::en);
+        QTest::newRow("narrow pl") << 360 << int(LanguageChoice::pl);
+        QTest::newRow("wide pl") << 1280 << int(LanguageChoice::pl);
+    }
+
+    void screenReaderGetsEverything()
+    {
+        QFETCH(int, width);
+        QFETCH(int, language);
+        setLook(width, false, LanguageChoice(language));
+        TOLLO_VERIFY_ACCESSIBLE(m_app.window());
+        QMetaObject::invokeMethod(shell(), "openLesson", Q_ARG(QVariant, QStringLiteral("demo-20250310-2")));
+        QTRY_VERIFY(AppFixture::shown(item("lessonTitle")));
+        TOLLO_VERIFY_ACCESSIBLE(m_app.window());
+        QTest::keyClick(m_app.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!AppFixture::shown(item("lessonTitle")));
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("detail");
+        for (bool detail : {false, true})
+            for (int width : {360, 1280})
+                for (bool dark : {false, true})
+                    for (LanguageChoice language : {LanguageChoice::en, LanguageChoice::pl})
+                        QTest::addRow("%s-%s-%s-%s", detail ? "lesson-detail" : "schedule", width < 840 ? "narrow" : "wide",
+                                      dark ? "dark" : "light", qPrintable(languageChoiceName(language)))
+                            << width << dark << int(language) << detail;
+    }
+
+    void screenshots()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        QFETCH(int, language);
+        QFETCH(bool, detail);
+        setLook(width, dark, LanguageChoice(language), width < 840 ? 560 : 900);
+        showTab();
+        press(Qt::Key_Home);
+        if (detail) {
+            QMetaObject::invokeMethod(shell(), "openLesson", Q_ARG(QVariant, QStringLiteral("demo-20250310-2")));
+            QTRY_VERIFY(AppFixture::shown(item("lessonTitle")));
+        }
+        AppFixture::screenshot(m_app.window(), QString::fromLatin1(QTest::currentDataTag()));
+        if (detail) {
+            QTest::keyClick(m_app.window(), Qt::Key_Escape);
+            QTRY_VERIFY(!AppFixture::shown(item("lessonTitle")));
+        }
+    }
+};
+
+TOLLO_VIEW_TEST_MAIN(TestSchedule)
+#include "tst_schedule.moc"
