@@ -88,4 +88,21 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>ScheduleScreen</name>
+    <message numerus="yes">
+        <source>%n timetable entries</source>
+        <translation>
+            <numerusform>%n timetable entry</numerusform>
+            <numerusform>%n timetable entries</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n deadlines</source>
+        <translation>
+            <numerusform>%n deadline</numerusform>
+            <numerusform>%n deadlines</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

@@ -153,6 +153,21 @@
     </message>
 </context>
 <context>
+    <name>CalendarExport</name>
+    <message>
+        <source>Teacher: %1</source>
+        <translation>Nauczyciel: %1</translation>
+    </message>
+    <message>
+        <source>Topic: %1</source>
+        <translation>Temat: %1</translation>
+    </message>
+    <message>
+        <source>Due: %1</source>
+        <translation>Termin: %1</translation>
+    </message>
+</context>
+<context>
     <name>DeadlineRow</name>
     <message>
         <source>Archived</source>
@@ -226,6 +241,29 @@
     <message>
         <source>Next exam</source>
         <translation>Następny sprawdzian</translation>
+    </message>
+</context>
+<context>
+    <name>ExportDialog</name>
+    <message>
+        <source>Export to calendar…</source>
+        <translation>Eksportuj do kalendarza…</translation>
+    </message>
+    <message>
+        <source>Lessons of the weeks you have opened, exams and open deadlines, as a file your calendar can import. Importing a newer file updates the entries.</source>
+        <translation>Lekcje z otwartych tygodni, sprawdziany i otwarte terminy jako plik, który zaimportuje Twój kalendarz. Import nowszego pliku zaktualizuje wpisy.</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Plik</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Zapisz</translation>
     </message>
 </context>
 <context>
@@ -1357,6 +1395,38 @@
     <message>
         <source>Couldn&apos;t load this week</source>
         <translation>Nie udało się wczytać tego tygodnia</translation>
+    </message>
+    <message>
+        <source>Export to calendar…</source>
+        <translation>Eksportuj do kalendarza…</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t save the calendar: %1</source>
+        <translation>Nie udało się zapisać kalendarza: %1</translation>
+    </message>
+    <message>
+        <source>Saved %1 and %2 to %3.</source>
+        <translation>Zapisano %1 i %2 w pliku %3.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n timetable entries</source>
+        <translation>
+            <numerusform>%n wpis planu</numerusform>
+            <numerusform>%n wpisy planu</numerusform>
+            <numerusform>%n wpisów planu</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n deadlines</source>
+        <translation>
+            <numerusform>%n termin</numerusform>
+            <numerusform>%n terminy</numerusform>
+            <numerusform>%n terminów</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Enter where to save the file.</source>
+        <translation>Podaj, gdzie zapisać plik.</translation>
     </message>
 </context>
 <context>

@@ -2,7 +2,9 @@
 #include "app_fixture.h"
 #include "view_main.h"
 
+#include <QFileInfo>
 #include <QQmlEngine>
+#include <QTemporaryDir>
 #include <QQuickItem>
 
 // The Schedule tab of the real app over the sample school on Monday 10 March
@@ -193,6 +195,37 @@ private Q_SLOTS:
         QTest::keyClick(m_app.window(), Qt::Key_Escape);
         QTRY_VERIFY(!AppFixture::shown(item("lessonTitle")));
         QVERIFY(AppFixture::shown(item("scheduleScreen")));
+    }
+
+    // "Export to calendar…" from the keyboard: Escape leaves without writing;
+    // Enter in the path field writes the file and says what it holds.
+    void exportFromTheTitleBar()
+    {
+        setLook(1280, false, LanguageChoice::en);
+        QQuickItem *button = item("exportCalendar");
+        QVERIFY(AppFixture::shown(button));
+        button->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_app.window(), Qt::Key_Space);
+        QTRY_VERIFY(AppFixture::shown(item("exportPath")));
+        QVERIFY(item("exportPath")->hasActiveFocus());
+        QVERIFY(item("exportPath")->property("text").toString().endsWith(QStringLiteral("school-calendar.ics")));
+        AppFixture::screenshot(m_app.window(), QStringLiteral("export-dialog-wide-light-en"));
+        QTest::keyClick(m_app.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!AppFixture::shown(item("exportPath")));
+        QVERIFY(item("exportNote")->property("text").toString().isEmpty());
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("school.ics"));
+        button->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_app.window(), Qt::Key_Space);
+        QTRY_VERIFY(AppFixture::shown(item("exportPath")));
+        item("exportPath")->setProperty("text", file);
+        QTest::keyClick(m_app.window(), Qt::Key_Return);
+        QTRY_VERIFY(AppFixture::shown(item("exportNote")));
+        QVERIFY2(text("undoText").startsWith(QStringLiteral("Saved ")), qPrintable(text("undoText")));
+        QVERIFY(QFileInfo(file).size() > 0);
+        QTRY_VERIFY(!AppFixture::shown(item("exportPath")));
+        AppFixture::screenshot(m_app.window(), QStringLiteral("export-saved-wide-light-en"));
     }
 
     // Another screen opens an entry: its day is selected and its detail shown.

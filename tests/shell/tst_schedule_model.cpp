@@ -7,8 +7,13 @@
 #include "storage.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTimeZone>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <libical/ical.h>
 
 #include <memory>
 
@@ -41,10 +46,10 @@ class TestScheduleModel : public QObject
         return e;
     }
 
-    void loadState(const QList<CalendarEvent> &events)
+    void loadState(const QList<CalendarEvent> &events, const QList<Homework> &homework = {})
     {
         m_state.reset();
-        SchoolCache::save(events, {}, {}, m_now, std::nullopt);
+        SchoolCache::save(events, {}, homework, m_now, std::nullopt);
         m_state = std::make_unique<AppState>(
             *m_auth, []() -> const L & { return lookupL(QStringLiteral("en")); },
             std::make_unique<EskraClient>(EskraConnection{m_server->origin(), {m_tls->certificate}, 5s, 5s}));
@@ -59,6 +64,42 @@ class TestScheduleModel : public QObject
                                               "app_eventContent": "Physics"}]})")
                                  .arg(start, end)
                                  .toUtf8());
+    }
+
+    // One VEVENT as read back by libical.
+    struct ReadEvent {
+        qint64 start = 0;
+        qint64 end = 0;
+        bool utc = false;
+        QString summary;
+        QString location;
+        icalproperty_status status = ICAL_STATUS_NONE;
+    };
+
+    static QMultiHash<QString, ReadEvent> readCalendar(const QString &path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const std::unique_ptr<icalcomponent, void (*)(icalcomponent *)> calendar(icalparser_parse_string(file.readAll().constData()),
+                                                                                  icalcomponent_free);
+        QMultiHash<QString, ReadEvent> read;
+        if (!calendar)
+            return read;
+        icaltimezone *utc = icaltimezone_get_utc_timezone();
+        for (icalcomponent *c = icalcomponent_get_first_component(calendar.get(), ICAL_VEVENT_COMPONENT); c;
+             c = icalcomponent_get_next_component(calendar.get(), ICAL_VEVENT_COMPONENT)) {
+            ReadEvent e;
+            const icaltimetype start = icalcomponent_get_dtstart(c);
+            e.utc = icaltime_is_utc(start);
+            e.start = icaltime_as_timet_with_zone(start, utc);
+            e.end = icaltime_as_timet_with_zone(icalcomponent_get_dtend(c), utc);
+            e.summary = QString::fromUtf8(icalcomponent_get_summary(c));
+            e.location = QString::fromUtf8(icalcomponent_get_location(c));
+            e.status = icalcomponent_get_status(c);
+            read.insert(QString::fromUtf8(icalcomponent_get_uid(c)), e);
+        }
+        return read;
     }
 
 private Q_SLOTS:
@@ -225,6 +266,74 @@ private Q_SLOTS:
         QCOMPARE(b.topic, QStringLiteral("Jupiter's moons"));
         QVERIFY(model.lesson(QStringLiteral("e3")).cancelled);
         QVERIFY(!model.lesson(QStringLiteral("nope")).valid);
+    }
+    // The export read back with libical holds every entry of the loaded
+    // weeks once, at its UTC time on both sides of the spring clock change,
+    // with its summary, room and status, and the open deadlines beside them.
+    // Text that looks like iCalendar stays text. A second export carries the
+    // same UIDs, so a calendar updates what it imported instead of copying it.
+    void exportReadsBack()
+    {
+        CalendarEvent hostile = entry("e4", "Maths; algebra, part 1", SchoolTime::fromWall(2025, 3, 31, 8, 0), 45);
+        hostile.subject += QStringLiteral("\nEND:VEVENT\nBEGIN:VEVENT\nUID:injected");
+        hostile.room.reset();
+        CalendarEvent noId = entry("", "Assembly", SchoolTime::fromWall(2025, 3, 14, 12, 0), 30, EventKind::other);
+        Homework open{QStringLiteral("h1"), QStringLiteral("Essay"), QStringLiteral("English"), SchoolTime::fromWall(2025, 3, 20, 23, 59)};
+        Homework handedIn = open;
+        handedIn.id = QStringLiteral("h2");
+        handedIn.statusRaw = QStringLiteral("submitted");
+        handedIn.firstSubmit = m_now.addDays(-1);
+        loadState({entry("e1", "Art", SchoolTime::fromWall(2025, 3, 12, 8, 0), 45),
+                   entry("e2", "Biology", SchoolTime::fromWall(2025, 3, 13, 8, 0), 45, EventKind::lessonCancelled),
+                   entry("e3", "Chemistry", SchoolTime::fromWall(2025, 3, 14, 9, 0), 60, EventKind::exam), hostile, noId},
+                  {open, handedIn});
+        ScheduleModel model;
+        model.setState(m_state.get());
+        const QString path = m_dir.filePath(QStringLiteral("school.ics"));
+        const QString said = model.exportCalendar(path);
+        QVERIFY2(said.startsWith(QStringLiteral("Saved 4 timetable entries and 1 deadline to ")), qPrintable(said));
+
+        const QMultiHash<QString, ReadEvent> read = readCalendar(path);
+        QCOMPARE(read.size(), 5);
+        QCOMPARE(QSet<QString>(read.keyBegin(), read.keyEnd()).size(), 5);
+        for (const CalendarEvent &e : model.exportedEvents()) {
+            if (e.id.isEmpty())
+                continue;
+            const ReadEvent r = read.value(QStringLiteral("event-%1@tollo").arg(e.id));
+            QVERIFY2(r.utc, qPrintable(e.id));
+            QCOMPARE(r.start, e.start.toSecsSinceEpoch());
+            QCOMPARE(r.end, e.end.toSecsSinceEpoch());
+            QCOMPARE(r.summary, e.subject);
+            QCOMPARE(r.location, e.room.value_or(QString()));
+            QCOMPARE(r.status, e.kind == EventKind::lessonCancelled ? ICAL_STATUS_CANCELLED : ICAL_STATUS_CONFIRMED);
+        }
+        // 08:00 in Warsaw is 07:00 UTC in winter and 06:00 UTC in summer time.
+        QCOMPARE(QDateTime::fromSecsSinceEpoch(read.value(QStringLiteral("event-e1@tollo")).start, QTimeZone::utc()).time(), QTime(7, 0));
+        QCOMPARE(QDateTime::fromSecsSinceEpoch(read.value(QStringLiteral("event-e4@tollo")).start, QTimeZone::utc()).time(), QTime(6, 0));
+        const ReadEvent due = read.value(QStringLiteral("deadline-h1@tollo"));
+        QCOMPARE(due.summary, QStringLiteral("Due: Essay"));
+        QCOMPARE(due.start, open.deadline->toSecsSinceEpoch());
+
+        // Another export later, over the same records: the same UIDs, once each.
+        m_now = m_now.addSecs(3600);
+        const QString again = m_dir.filePath(QStringLiteral("again.ics"));
+        QVERIFY(model.exportCalendar(again).startsWith(QStringLiteral("Saved")));
+        const QMultiHash<QString, ReadEvent> second = readCalendar(again);
+        QCOMPARE(QSet<QString>(second.keyBegin(), second.keyEnd()), QSet<QString>(read.keyBegin(), read.keyEnd()));
+        QCOMPARE(second.size(), read.size());
+        m_now = m_now.addSecs(-3600);
+    }
+
+    // Where the file cannot be written the student reads why, and nothing is left behind.
+    void exportFailureSaysSo()
+    {
+        loadState({entry("e1", "Art", SchoolTime::fromWall(2025, 3, 12, 8, 0), 45)});
+        ScheduleModel model;
+        model.setState(m_state.get());
+        const QString path = m_dir.filePath(QStringLiteral("no-such-folder/school.ics"));
+        QVERIFY(model.exportCalendar(path).startsWith(QStringLiteral("Couldn't save the calendar: ")));
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(model.exportCalendar(QStringLiteral("  ")), QStringLiteral("Enter where to save the file."));
     }
 };
 

@@ -1,5 +1,13 @@
 #include "schedule_model.h"
 
+#include "calendar_export.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+#include <QStandardPaths>
+
 #include <algorithm>
 #include <cmath>
 
@@ -247,6 +255,64 @@ LessonDetailRow ScheduleModel::lesson(const QString &eventId) const
     if (!e || !m_state)
         return {};
     return LessonDetailRow::of(*e, m_state->fmt());
+}
+
+QList<CalendarEvent> ScheduleModel::exportedEvents() const
+{
+    if (!m_state)
+        return {};
+    QList<CalendarEvent> all = m_state->weekEvents();
+    QSet<QString> ids;
+    for (const CalendarEvent &e : all)
+        ids.insert(e.id);
+    for (const CalendarEvent &e : m_state->events())
+        if (!ids.contains(e.id))
+            all.append(e);
+    return Timetable::sortedByStart(all);
+}
+
+namespace {
+
+QString documentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+} // namespace
+
+QString ScheduleModel::exportSuggestion() const
+{
+    return QDir::toNativeSeparators(QDir(documentsFolder()).filePath(QStringLiteral("school-calendar.ics")));
+}
+
+QString ScheduleModel::exportCalendar(const QString &given) const
+{
+    if (!m_state)
+        return {};
+    const L &l = m_state->fmt().strings();
+    QString path = QDir::fromNativeSeparators(given.trimmed());
+    if (path.isEmpty())
+        return l.translate("ScheduleScreen", "Enter where to save the file.");
+    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
+        path = QDir::homePath() + path.mid(1);
+    path = QDir(documentsFolder()).absoluteFilePath(path);
+    if (QFileInfo(path).isDir())
+        path = QDir(path).filePath(QStringLiteral("school-calendar.ics"));
+    const QList<CalendarEvent> events = exportedEvents();
+    const QList<Homework> work = m_state->openHomework();
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(CalendarExport::build(events, work, l, SchoolTime::now())) < 0 || !out.commit())
+        return l.translate("ScheduleScreen", "Couldn't save the calendar: %1").arg(out.errorString());
+    int deadlines = 0;
+    for (const Homework &h : work)
+        deadlines += !h.id.isEmpty() && h.effectiveDeadline() ? 1 : 0;
+    int entries = 0;
+    for (const CalendarEvent &e : events)
+        entries += !e.id.isEmpty() ? 1 : 0;
+    return l.translate("ScheduleScreen", "Saved %1 and %2 to %3.")
+        .arg(l.translate("ScheduleScreen", "%n timetable entries", nullptr, entries),
+             l.translate("ScheduleScreen", "%n deadlines", nullptr, deadlines), QDir::toNativeSeparators(path));
 }
 
 QDateTime ScheduleModel::dayOf(const QString &eventId) const

@@ -227,6 +227,14 @@ public:
     Q_INVOKABLE LessonDetailRow lesson(const QString &eventId) const;
     // The day an entry starts on, for selecting it; invalid when unknown.
     Q_INVOKABLE QDateTime dayOf(const QString &eventId) const;
+    // Writes every loaded week's entries and the open deadlines to a local
+    // iCalendar file (a path; "~/" is the home folder, a bare name goes to the
+    // documents folder); returns the sentence to show, success or failure.
+    Q_INVOKABLE QString exportCalendar(const QString &path) const;
+    // Where the export goes unless the student says otherwise.
+    Q_INVOKABLE QString exportSuggestion() const;
+    // The entries an export holds: the loaded weeks and the weeks ahead, once each.
+    QList<CalendarEvent> exportedEvents() const;
 
 Q_SIGNALS:
     void stateChanged();

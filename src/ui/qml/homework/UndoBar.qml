@@ -7,6 +7,8 @@ import Tollo
 Rectangle {
     id: bar
     property string text
+    // Without an action it only tells what happened.
+    property bool canUndo: true
 
     signal undo()
     signal dismissed()
@@ -37,7 +39,7 @@ Rectangle {
         id: label
         objectName: "undoText"
         x: 16
-        width: parent.width - x - undoButton.width - 16
+        width: parent.width - x - (undoButton.visible ? undoButton.width : 0) - 16
         anchors.verticalCenter: parent.verticalCenter
         text: bar.text
         wrapMode: Text.Wrap
@@ -53,6 +55,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
+        visible: bar.canUndo
         flat: true
         text: qsTr("Undo")
         Material.foreground: Theme.dark ? Theme.tollo.accent : Qt.lighter(Theme.tollo.accent, 1.6)
@@ -67,7 +70,7 @@ Rectangle {
 
     Shortcut {
         sequences: [StandardKey.Undo]
-        enabled: bar.shown && bar.visible
+        enabled: bar.shown && bar.visible && bar.canUndo
         onActivated: bar.undo()
     }
 }

@@ -65,6 +65,19 @@ Page {
             onClicked: schedule.goToday()
             FocusRing { shown: todayButton.visualFocus; radius: height / 2 }
         }
+        ToolButton {
+            id: exportButton
+            objectName: "exportCalendar"
+            contentItem: Icon { name: "file_download"; color: Theme.onSurface }
+            Accessible.name: qsTr("Export to calendar…")
+            Accessible.onPressAction: clicked()
+            onClicked: exportDialog.open()
+            FocusRing { shown: exportButton.visualFocus; radius: height / 2 }
+            TolloToolTip {
+                visible: exportButton.hovered || exportButton.visualFocus
+                text: exportButton.Accessible.name
+            }
+        }
     }
 
     FocusScope {
@@ -291,5 +304,19 @@ Page {
 
     LessonDetail {
         id: lessonDetail
+    }
+
+    // The loaded weeks, exams and open deadlines, for the desktop's calendar.
+    ExportDialog {
+        id: exportDialog
+        suggestion: schedule.exportSuggestion()
+        onSaveRequested: path => exportNote.text = schedule.exportCalendar(path)
+    }
+
+    UndoBar {
+        id: exportNote
+        objectName: "exportNote"
+        canUndo: false
+        onDismissed: text = ""
     }
 }

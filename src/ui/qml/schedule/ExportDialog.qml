@@ -1,0 +1,82 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tollo
+
+// Where to write the calendar file: a path to edit, Save and Cancel. Enter
+// saves, Escape cancels.
+Dialog {
+    id: dialog
+    property string suggestion
+
+    signal saveRequested(string path)
+
+    objectName: "exportDialog"
+    parent: Overlay.overlay
+    modal: true
+    focus: true
+    Overlay.modal: Scrim {}
+    title: qsTr("Export to calendar…")
+    x: (parent.width - width) / 2
+    y: (parent.height - height) / 2
+    width: Math.min(480, parent.width - 32)
+    background: Rectangle {
+        color: Theme.background
+        radius: 28
+    }
+
+    onAboutToShow: {
+        path.text = dialog.suggestion
+        path.forceActiveFocus()
+        path.selectAll()
+    }
+    onAccepted: dialog.saveRequested(path.text)
+
+    contentItem: Column {
+        spacing: 12
+        Text {
+            width: parent.width
+            text: qsTr("Lessons of the weeks you have opened, exams and open deadlines, as a file your calendar can import. Importing a newer file updates the entries.")
+            wrapMode: Text.Wrap
+            font: Theme.type.font("bodyMedium")
+            color: Theme.tollo.secondaryText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        TextField {
+            id: path
+            objectName: "exportPath"
+            width: parent.width
+            selectByMouse: true
+            placeholderText: qsTr("File")
+            Accessible.name: qsTr("File")
+            onAccepted: dialog.accept()
+        }
+    }
+
+    footer: DialogButtonBox {
+        background: null
+        Button {
+            id: cancelButton
+            objectName: "exportCancel"
+            flat: true
+            text: qsTr("Cancel")
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            Accessible.name: text
+            Accessible.onPressAction: clicked()
+            FocusRing { shown: cancelButton.visualFocus; radius: height / 2 }
+        }
+        Button {
+            id: saveButton
+            objectName: "exportSave"
+            flat: true
+            enabled: path.text.trim().length > 0
+            text: qsTr("Save")
+            Material.foreground: Theme.tollo.readableAccent
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            Accessible.name: text
+            Accessible.onPressAction: if (enabled) clicked()
+            FocusRing { shown: saveButton.visualFocus; radius: height / 2 }
+        }
+    }
+}
