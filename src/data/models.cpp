@@ -183,10 +183,14 @@ bool Homework::isGraded() const
 std::optional<int> Grade::numericNineOne() const
 {
     const QString v = value.trimmed();
-    // A decimal integer: optional sign, ASCII digits only.
-    static const QRegularExpression integer(QStringLiteral("\\A[+-]?[0-9]+\\z"));
-    if (!integer.match(v).hasMatch())
+    // A decimal integer: optional sign, ASCII digits only. Checked by hand:
+    // this runs for every grade each time a grade screen is rebuilt.
+    const qsizetype digitsFrom = !v.isEmpty() && (v[0] == QLatin1Char('+') || v[0] == QLatin1Char('-')) ? 1 : 0;
+    if (v.size() == digitsFrom)
         return std::nullopt;
+    for (qsizetype i = digitsFrom; i < v.size(); ++i)
+        if (v[i] < QLatin1Char('0') || v[i] > QLatin1Char('9'))
+            return std::nullopt;
     bool ok = false;
     const int n = v.toInt(&ok);
     if (!ok || n < 1 || n > 9)

@@ -119,10 +119,19 @@ QList<CourseGrades> gradesByCourse(const QList<Grade> &grades)
             return QString::compare(a.assessment, b.assessment, Qt::CaseSensitive) < 0;
         });
     }
-    std::stable_sort(groups.begin(), groups.end(), [](const CourseGrades &a, const CourseGrades &b) {
-        return QString::compare(shortCourseName(a.course), shortCourseName(b.course), Qt::CaseSensitive) < 0;
+    // Each short name once, not in every comparison.
+    QList<std::pair<QString, CourseGrades>> named;
+    named.reserve(groups.size());
+    for (CourseGrades &c : groups)
+        named.append({shortCourseName(c.course), std::move(c)});
+    std::stable_sort(named.begin(), named.end(), [](const auto &a, const auto &b) {
+        return QString::compare(a.first, b.first, Qt::CaseSensitive) < 0;
     });
-    return groups;
+    QList<CourseGrades> sorted;
+    sorted.reserve(named.size());
+    for (auto &n : named)
+        sorted.append(std::move(n.second));
+    return sorted;
 }
 
 QMap<QString, int> gradeTrends(const QList<Homework> &homework)
@@ -132,6 +141,7 @@ QMap<QString, int> gradeTrends(const QList<Homework> &homework)
         int mark;
     };
     QHash<QString, QList<Dated>> bySubject;
+    QHash<QString, QString> shortNames;
     for (const Homework &h : homework) {
         if (!h.grade)
             continue;
@@ -139,7 +149,10 @@ QMap<QString, int> gradeTrends(const QList<Homework> &homework)
         const auto at = h.firstSubmit ? h.firstSubmit : h.deadline;
         if (!mark || !at)
             continue;
-        bySubject[shortCourseName(h.course)].append(Dated{*at, *mark});
+        auto name = shortNames.constFind(h.course);
+        if (name == shortNames.cend())
+            name = shortNames.insert(h.course, shortCourseName(h.course));
+        bySubject[*name].append(Dated{*at, *mark});
     }
     QMap<QString, int> trends;
     for (auto it = bySubject.begin(); it != bySubject.end(); ++it) {

@@ -276,7 +276,7 @@ private Q_SLOTS:
 
         Grade blank{QStringLiteral("x"), QStringLiteral("Art"), QStringLiteral("Mural"), QStringLiteral("  "),
                     QStringLiteral(" "), QStringLiteral("Bold colours."), std::nullopt};
-        const GradeListRow row = GradeListRow::of(blank, lookupL(QStringLiteral("pl")));
+        const GradeListRow row = GradeListRow::of(blank, GradeListRow::Texts(lookupL(QStringLiteral("pl"))));
         QCOMPARE(row.details, QString());
         QCOMPARE(row.chip, QStringLiteral("Brak oceny"));
         QVERIFY(!row.hasValue);

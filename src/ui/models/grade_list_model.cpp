@@ -2,7 +2,13 @@
 
 #include "text_joins.h"
 
-GradeListRow GradeListRow::of(const Grade &grade, const L &l)
+GradeListRow::Texts::Texts(const L &l)
+    : noGrade(l.translate("GradeRow", "No grade yet"))
+    , gradeIs(l.translate("GradeRow", "Grade: %1"))
+{
+}
+
+GradeListRow GradeListRow::of(const Grade &grade, const Texts &texts)
 {
     GradeListRow row;
     row.id = grade.id;
@@ -14,7 +20,7 @@ GradeListRow GradeListRow::of(const Grade &grade, const L &l)
     row.details = details.join(QStringLiteral(" · "));
     row.comment = grade.comment.value_or(QString()).trimmed();
     row.hasValue = !grade.value.trimmed().isEmpty();
-    row.chip = row.hasValue ? grade.value.trimmed() : l.translate("GradeRow", "No grade yet");
+    row.chip = row.hasValue ? grade.value.trimmed() : texts.noGrade;
 
     // One node for the whole row, read in the order it is drawn.
     QStringList spoken{row.title};
@@ -22,7 +28,7 @@ GradeListRow GradeListRow::of(const Grade &grade, const L &l)
         spoken << row.details;
     if (!row.comment.isEmpty())
         spoken << row.comment;
-    spoken << l.translate("GradeRow", "Grade: %1").arg(row.chip);
+    spoken << texts.gradeIs.arg(row.chip);
     row.spoken = spoken.join(QStringLiteral(", "));
     return row;
 }

@@ -22,7 +22,13 @@ struct GradeListRow {
 
     bool operator==(const GradeListRow &) const = default;
 
-    static GradeListRow of(const Grade &grade, const L &l);
+    // The texts every row needs, translated once per list.
+    struct Texts {
+        explicit Texts(const L &l);
+        QString noGrade;
+        QString gradeIs;
+    };
+    static GradeListRow of(const Grade &grade, const Texts &texts);
 };
 
 class GradeListModel : public RowListModel<GradeListRow>

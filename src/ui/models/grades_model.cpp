@@ -86,15 +86,20 @@ void GradesModel::reload()
 QList<CourseGrades> GradesModel::searchGroups(const QList<CourseGrades> &courses, const QString &text)
 {
     const QString q = text.toLower();
+    // Lower-cased containment, as the rule says; the case-insensitive look
+    // before it (no copies) turns away almost every text that cannot match.
+    const auto holds = [&](const QString &field) {
+        return field.contains(text, Qt::CaseInsensitive) && field.toLower().contains(q);
+    };
     QList<CourseGrades> groups;
     for (const CourseGrades &c : courses) {
-        if (c.course.toLower().contains(q)) {
+        if (holds(c.course)) {
             groups.append(c);
             continue;
         }
         CourseGrades matching{c.course, {}};
         for (const Grade &g : c.grades)
-            if (g.assessment.toLower().contains(q) || g.group.toLower().contains(q) || g.value.toLower().contains(q))
+            if (holds(g.assessment) || holds(g.group) || holds(g.value))
                 matching.grades.append(g);
         if (!matching.grades.isEmpty())
             groups.append(matching);
@@ -104,6 +109,7 @@ QList<CourseGrades> GradesModel::searchGroups(const QList<CourseGrades> &courses
 
 void GradesModel::setResults(const QList<CourseGrades> &groups, const L &l)
 {
+    const GradeListRow::Texts texts(l);
     QStringList titles;
     for (qsizetype i = 0; i < groups.size(); ++i) {
         if (size_t(i) >= m_groupModels.size()) {
@@ -113,7 +119,7 @@ void GradesModel::setResults(const QList<CourseGrades> &groups, const L &l)
         QList<GradeListRow> rows;
         rows.reserve(groups[i].grades.size());
         for (const Grade &g : groups[i].grades)
-            rows.append(GradeListRow::of(g, l));
+            rows.append(GradeListRow::of(g, texts));
         m_groupModels[size_t(i)]->setRows(rows);
         titles << displayName(groups[i].course);
     }

@@ -2,6 +2,8 @@
 
 #include "grade_texts.h"
 
+#include <QSet>
+
 #include <cmath>
 
 SubjectGradesModel::SubjectGradesModel(QObject *parent)
@@ -68,11 +70,15 @@ void SubjectGradesModel::chooseTarget(int index)
 
 CourseGrades SubjectGradesModel::entry() const
 {
+    // The course's own grades, in the order the grouping gives them.
+    QList<Grade> own;
     if (m_state)
-        for (const CourseGrades &c : m_state->gradesByCourse())
-            if (c.course == m_course)
-                return c;
-    return m_given.value_or(CourseGrades{m_course, {}});
+        for (const Grade &g : m_state->grades())
+            if (g.course == m_course)
+                own.append(g);
+    if (own.isEmpty())
+        return m_given.value_or(CourseGrades{m_course, {}});
+    return GradeRules::gradesByCourse(own).constFirst();
 }
 
 QString SubjectGradesModel::outcomeText(const GoalStatus &status, const Fmt &fmt)
@@ -148,10 +154,18 @@ void SubjectGradesModel::rebuild()
         spoken << l.translate("SubjectGradesScreen", "No grade yet");
     }
     spoken << m_gradesCount;
-    if (const auto insights = state.gradeInsights())
-        for (const SubjectAverage &s : insights->subjects)
-            if (s.subject == shortName)
-                m_trend = s.trend;
+    // The trend of its subject among the insights: subjects there have a whole mark.
+    bool inInsights = m_hasAverage;
+    QSet<QString> others;
+    for (qsizetype i = 0; !inInsights && i < state.grades().size(); ++i) {
+        const Grade &g = state.grades()[i];
+        if (g.course == course.course || others.contains(g.course) || !g.numericNineOne())
+            continue;
+        others.insert(g.course);
+        inInsights = shortCourseName(g.course) == shortName;
+    }
+    if (inInsights)
+        m_trend = state.gradeTrends().value(shortName, 0);
     if (m_trend != 0)
         spoken << (m_trend > 0 ? l.translate("TrendBadge", "improving") : l.translate("TrendBadge", "slipping"));
     m_summarySpoken = spoken.join(QStringLiteral(", "));
@@ -209,10 +223,11 @@ void SubjectGradesModel::rebuild()
         }
     }
 
+    const GradeListRow::Texts texts(l);
     QList<GradeListRow> rows;
     rows.reserve(course.grades.size());
     for (const Grade &g : course.grades)
-        rows.append(GradeListRow::of(g, l));
+        rows.append(GradeListRow::of(g, texts));
     m_grades.setRows(rows);
     Q_EMIT changed();
 }
