@@ -75,15 +75,27 @@ QDateTime utc(int year, int month, int day, int hour, int minute, int second)
 
 int offsetHours(const QDateTime &t)
 {
-    const QDateTime u = t.toUTC();
-    const int y = u.date().year();
-    return (u >= lastSunday(y, 3) && u < lastSunday(y, 10)) ? 2 : 1;
+    // Every date shown asks this, so each year's two changes are found once
+    // per thread and the rest is plain arithmetic on seconds.
+    struct Year {
+        int year = 0;
+        qint64 summerFrom = 0;
+        qint64 summerUntil = 0;
+    };
+    thread_local Year known;
+    const qint64 s = t.toSecsSinceEpoch();
+    const int y = fromSeconds(floorDiv(s, 86400) * 86400).date().year();
+    if (known.year != y || known.summerUntil == 0)
+        known = {y, lastSunday(y, 3).toSecsSinceEpoch(), lastSunday(y, 10).toSecsSinceEpoch()};
+    return (s >= known.summerFrom && s < known.summerUntil) ? 2 : 1;
 }
 
 QDateTime wall(const QDateTime &t)
 {
-    const QDateTime u = t.toUTC();
-    return u.addSecs(qint64(offsetHours(u)) * 3600);
+    if (!t.isValid())
+        return {};
+    const qint64 s = t.toSecsSinceEpoch();
+    return fromSeconds(s + qint64(offsetHours(t)) * 3600);
 }
 
 QDateTime fromWall(int year, int month, int day, int hour, int minute, int second)

@@ -1,9 +1,11 @@
-// Builds what the Grades tab draws from a state holding 3,000 grades across
-// 15 courses (the overview's hero and subject cards, a search, and the page of
-// one subject) and compares it with building the plain sorted list of the
-// same records. The screen's models should cost a small multiple of that.
+// Builds what the Grades, Homework and Schedule tabs draw from a state holding
+// 3,000 grades across 15 courses, 2,000 assignments and four weeks of 400
+// lessons each, and compares each with building the plain sorted list of the
+// same records. A screen's models should cost a small multiple of that.
 #include "await_sync.h"
 #include "grades_model.h"
+#include "homework_model.h"
+#include "schedule_model.h"
 #include "subject_grades_model.h"
 
 #include "school_provider.h"
@@ -23,6 +25,9 @@ namespace {
 constexpr int courseCount = 15;
 constexpr int gradeCount = 3'000;
 constexpr int rounds = 15;
+constexpr int assignmentCount = 2'000;
+constexpr int lessonsPerWeek = 400;
+constexpr int weeks = 4;
 
 const char *const courses[courseCount] = {
     "Mathematics Y10", "Physics (group B)", "Chemistry", "Biology", "English Literature", "History", "Geography",
@@ -68,15 +73,66 @@ QList<Homework> gradedWork(const QDateTime &now)
     return homework;
 }
 
-// The school of this run: a year of grades and graded work, nothing else.
+// Work set over the weeks around now: most open, some handed in, some late.
+QList<Homework> assignments(const QDateTime &now)
+{
+    QList<Homework> homework;
+    homework.reserve(assignmentCount);
+    for (int i = 0; i < assignmentCount; ++i) {
+        Homework h;
+        h.id = QStringLiteral("a%1").arg(i);
+        h.title = QStringLiteral("Exercise set %1").arg(i);
+        h.course = QString::fromLatin1(courses[i % courseCount]);
+        h.deadline = now.addSecs(qint64((i * 7919) % (60 * 24)) * 3600 - 20 * 24 * 3600);
+        h.typeCode = i % 9 == 0 ? QStringLiteral("T") : QStringLiteral("H");
+        if (i % 4 == 0) {
+            h.statusRaw = QStringLiteral("submitted");
+            h.firstSubmit = *h.deadline - std::chrono::hours(2);
+        }
+        homework.append(h);
+    }
+    return homework;
+}
+
+// Four school weeks from `monday`, 80 lessons a day over ten parallel groups.
+QList<CalendarEvent> timetable(const QDateTime &monday)
+{
+    QList<CalendarEvent> events;
+    events.reserve(weeks * lessonsPerWeek);
+    for (int w = 0; w < weeks; ++w)
+        for (int i = 0; i < lessonsPerWeek; ++i) {
+            const int day = i / (lessonsPerWeek / 5);
+            const int slot = i % 8;
+            CalendarEvent e;
+            e.id = QStringLiteral("w%1-%2").arg(w).arg(i);
+            e.kind = i % 37 == 0 ? EventKind::exam : i % 41 == 0 ? EventKind::lessonCancelled : EventKind::lesson;
+            e.start = SchoolTime::addDays(monday, w * 7 + day).addSecs(8 * 3600 + slot * 55 * 60);
+            e.end = e.start.addSecs(45 * 60);
+            e.subject = QString::fromLatin1(courses[i % courseCount]);
+            e.room = QStringLiteral("%1").arg(100 + i % 40);
+            e.teacher = QStringLiteral("Teacher %1").arg(i % courseCount);
+            events.append(e);
+        }
+    return events;
+}
+
+// The school of this run: a year of grades, a term of homework, a month of lessons.
 class YearSchool final : public SchoolProvider
 {
 public:
     QList<Grade> grades;
     QList<Homework> homework;
+    QList<CalendarEvent> events;
 
     QCoro::Task<SchoolUser> fetchUser(QString) override { co_return SchoolUser{QStringLiteral("u1"), QStringLiteral("Alex"), QStringLiteral("Bench"), QStringLiteral("alex@example.edu"), std::nullopt}; }
-    QCoro::Task<QList<CalendarEvent>> fetchCalendar(QString, QDateTime, QDateTime) override { co_return QList<CalendarEvent>{}; }
+    QCoro::Task<QList<CalendarEvent>> fetchCalendar(QString, QDateTime from, QDateTime to) override
+    {
+        QList<CalendarEvent> in;
+        for (const CalendarEvent &e : events)
+            if (e.start >= from && e.start < to)
+                in.append(e);
+        co_return in;
+    }
     QCoro::Task<QList<Homework>> fetchHomework(QString) override { co_return homework; }
     QCoro::Task<HomeworkDetail> fetchHomeworkDetail(QString, QString) override { co_return HomeworkDetail{}; }
     QCoro::Task<QList<Grade>> fetchGrades(QString) override { co_return grades; }
@@ -116,8 +172,11 @@ int main(int argc, char *argv[])
 
     auto school = std::make_unique<YearSchool>();
     school->grades = schoolYear();
-    school->homework = gradedWork(now);
+    school->homework = gradedWork(now) + assignments(now);
+    school->events = timetable(SchoolTime::weekStart(now));
     const QList<Grade> records = school->grades;
+    const QList<Homework> work = school->homework;
+    const QList<CalendarEvent> lessons = school->events;
     AppState state(auth, []() -> const L & { return lookupL(QStringLiteral("en")); }, std::move(school));
     awaitSync(state.refresh());
     if (state.grades().size() != gradeCount) {
@@ -149,24 +208,51 @@ int main(int argc, char *argv[])
     SubjectGradesModel subject;
     subject.setState(&state);
     subject.setCourse(QString::fromLatin1(courses[0]));
-    if (overview.subjects()->count() != courseCount || search.resultTitles().isEmpty() || !subject.goal().valid) {
+    HomeworkModel homework;
+    homework.setState(&state);
+    ScheduleModel schedule;
+    schedule.setState(&state);
+    if (overview.subjects()->count() != courseCount || search.resultTitles().isEmpty() || !subject.goal().valid
+        || schedule.weekBlocks()->count() != lessonsPerWeek) {
         std::fprintf(stderr, "the models do not show the year\n");
         return 1;
     }
 
+    // References: the same records sorted as each screen lists them.
+    const qint64 homeworkReference = median([&] {
+        QList<Homework> sorted = work;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const Homework &a, const Homework &b) {
+            return a.deadline.value_or(QDateTime()) < b.deadline.value_or(QDateTime());
+        });
+        sink += sorted.size();
+    });
+    const qint64 scheduleReference = median([&] {
+        QList<CalendarEvent> sorted = lessons;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const CalendarEvent &a, const CalendarEvent &b) { return a.start < b.start; });
+        sink += sorted.size();
+    });
+
     const qint64 overviewTime = median([&] { overview.rebuild(); });
     const qint64 searchTime = median([&] { search.rebuild(); });
     const qint64 subjectTime = median([&] { subject.rebuild(); });
-    sink += overview.subjects()->count() + subject.grades()->count();
+    const qint64 homeworkTime = median([&] { homework.rebuild(); });
+    const qint64 scheduleTime = median([&] { schedule.rebuild(); });
+    sink += overview.subjects()->count() + subject.grades()->count() + schedule.weekBlocks()->count();
 
     const auto ms = [](qint64 ns) { return double(ns) / 1e6; };
-    std::printf("grades: %d records in %d courses (checksum %lld)\n", gradeCount, courseCount, static_cast<long long>(sink));
-    std::printf("  sorted list      %8.2f ms (reference)\n", ms(reference));
-    std::printf("  overview         %8.2f ms\n", ms(overviewTime));
-    std::printf("  search \"9\"       %8.2f ms\n", ms(searchTime));
-    std::printf("  subject page     %8.2f ms\n", ms(subjectTime));
-    // The worst of the three screens, against the plain sorted list.
-    const qint64 worst = std::max({overviewTime, searchTime, subjectTime});
-    std::printf("screen model ratio: %.2f\n", double(worst) / double(reference));
+    std::printf("screens: %d grades in %d courses, %lld assignments, %d lessons (checksum %lld)\n", gradeCount, courseCount,
+                static_cast<long long>(work.size()), weeks * lessonsPerWeek, static_cast<long long>(sink));
+    std::printf("  grades sorted     %8.2f ms (reference)\n", ms(reference));
+    std::printf("  grades overview   %8.2f ms\n", ms(overviewTime));
+    std::printf("  grades search     %8.2f ms\n", ms(searchTime));
+    std::printf("  subject page      %8.2f ms\n", ms(subjectTime));
+    std::printf("  homework sorted   %8.2f ms (reference)\n", ms(homeworkReference));
+    std::printf("  homework tab      %8.2f ms\n", ms(homeworkTime));
+    std::printf("  lessons sorted    %8.2f ms (reference)\n", ms(scheduleReference));
+    std::printf("  schedule tab      %8.2f ms\n", ms(scheduleTime));
+    // The worst screen against the plain sorted list of its own records.
+    const double ratio = std::max({double(std::max({overviewTime, searchTime, subjectTime})) / double(reference),
+                                   double(homeworkTime) / double(homeworkReference), double(scheduleTime) / double(scheduleReference)});
+    std::printf("screen model ratio: %.2f\n", ratio);
     return 0;
 }
