@@ -260,7 +260,8 @@ private Q_SLOTS:
         // Younger than five minutes: nothing refreshes by itself.
         m_app.setClock(start.addSecs(60));
         QTest::keyClick(m_app.window(), Qt::Key_F5);
-        QTRY_COMPARE(state.lastUpdated(), std::optional<QDateTime>(m_app.now));
+        // A loaded machine can take seconds over a refresh of the sample school.
+        QTRY_COMPARE_WITH_TIMEOUT(state.lastUpdated(), std::optional<QDateTime>(m_app.now), 20000);
 
         // Pulling the list down far enough and letting go refreshes too.
         m_app.setClock(start.addSecs(120));
@@ -270,7 +271,7 @@ private Q_SLOTS:
         for (int dy = 10; dy <= 300; dy += 10)
             QTest::mouseMove(m_app.window(), from + QPoint(0, dy), 10);
         QTest::mouseRelease(m_app.window(), Qt::LeftButton, Qt::NoModifier, from + QPoint(0, 300), 10);
-        QTRY_COMPARE(state.lastUpdated(), std::optional<QDateTime>(m_app.now));
+        QTRY_COMPARE_WITH_TIMEOUT(state.lastUpdated(), std::optional<QDateTime>(m_app.now), 20000);
 
         m_app.setClock(start);
         state.refresh();
