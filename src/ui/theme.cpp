@@ -12,6 +12,7 @@
 
 #include <QtQml/qqml.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -94,13 +95,16 @@ qsizetype memoSize()
 
 } // namespace Contrast
 
-namespace {
-
 // HSV to 8-bit RGB, each channel rounded half up.
-QColor fromHsv(double hue, double saturation, double value)
+QColor colorFromHsv(double hue, double saturation, double value)
 {
+    saturation = std::clamp(saturation, 0.0, 1.0);
+    value = std::clamp(value, 0.0, 1.0);
     const double chroma = value * saturation;
-    const double h = std::fmod(hue, 360.0) / 60.0;
+    double h = std::fmod(hue, 360.0);
+    if (h < 0)
+        h += 360.0;
+    h /= 60.0;
     const double x = chroma * (1 - std::abs(std::fmod(h, 2.0) - 1));
     double r = 0, g = 0, b = 0;
     if (h < 1) {
@@ -117,9 +121,36 @@ QColor fromHsv(double hue, double saturation, double value)
         r = chroma, b = x;
     }
     const double m = value - chroma;
-    const auto byte = [m](double v) { return int(std::floor((v + m) * 255 + 0.5)); };
+    const auto byte = [m](double v) { return std::clamp(int(std::floor((v + m) * 255 + 0.5)), 0, 255); };
     return QColor(byte(r), byte(g), byte(b));
 }
+
+Hsv hsvOf(const QColor &color)
+{
+    const double r = color.red() / 255.0, g = color.green() / 255.0, b = color.blue() / 255.0;
+    const double max = std::max({r, g, b});
+    const double min = std::min({r, g, b});
+    const double d = max - min;
+    Hsv hsv;
+    hsv.value = max;
+    hsv.saturation = max > 0 ? d / max : 0;
+    if (d > 0) {
+        double h = 0;
+        if (max == r)
+            h = std::fmod((g - b) / d, 6.0);
+        else if (max == g)
+            h = (b - r) / d + 2;
+        else
+            h = (r - g) / d + 4;
+        h *= 60;
+        if (h < 0)
+            h += 360;
+        hsv.hue = h;
+    }
+    return hsv;
+}
+
+namespace {
 
 QColor withAlphaF(QColor color, double alpha)
 {
@@ -185,9 +216,9 @@ std::optional<int> wholeNumber(const QString &text)
 const std::array<QColor, 10> &subjectPalette()
 {
     static const std::array<QColor, 10> palette{
-        fromHsv(208.8, 0.55, 0.78), fromHsv(118.8, 0.52, 0.66), fromHsv(25.2, 0.62, 0.86), fromHsv(280.8, 0.46, 0.76),
-        fromHsv(180.0, 0.55, 0.72), fromHsv(342.0, 0.48, 0.82), fromHsv(50.4, 0.62, 0.82), fromHsv(226.8, 0.50, 0.74),
-        fromHsv(0.0, 0.45, 0.80),   fromHsv(162.0, 0.52, 0.68),
+        colorFromHsv(208.8, 0.55, 0.78), colorFromHsv(118.8, 0.52, 0.66), colorFromHsv(25.2, 0.62, 0.86), colorFromHsv(280.8, 0.46, 0.76),
+        colorFromHsv(180.0, 0.55, 0.72), colorFromHsv(342.0, 0.48, 0.82), colorFromHsv(50.4, 0.62, 0.82), colorFromHsv(226.8, 0.50, 0.74),
+        colorFromHsv(0.0, 0.45, 0.80),   colorFromHsv(162.0, 0.52, 0.68),
     };
     return palette;
 }
@@ -226,6 +257,18 @@ QString tolloStyleTitle(TolloStyle style, const L &l)
     case TolloStyle::original: break;
     }
     return l.translate("TolloStyle", "Classic");
+}
+
+QString tolloStyleSummary(TolloStyle style, const L &l)
+{
+    switch (style) {
+    case TolloStyle::native: return l.translate("TolloStyle", "Quiet cards, soft depth, and a familiar phone feel.");
+    case TolloStyle::editorial: return l.translate("TolloStyle", "Warm surfaces, expressive headings, and open space.");
+    case TolloStyle::timeline: return l.translate("TolloStyle", "Your lessons arranged around the rhythm of your day.");
+    case TolloStyle::focus: return l.translate("TolloStyle", "A clear next step, bold type, and fewer distractions.");
+    case TolloStyle::original: break;
+    }
+    return l.translate("TolloStyle", "Familiar Tollo, with soft glass and subject colours.");
 }
 
 QString accentThemeTitle(AccentTheme accent, const L &l)
@@ -608,6 +651,16 @@ QColor ThemeColors::blend(const QColor &color, qreal alpha, const QColor &over) 
 QColor ThemeColors::withAlpha(const QColor &color, qreal alpha) const
 {
     return withAlphaF(color.toRgb(), alpha);
+}
+
+QColor ThemeColors::styleBackground(const QString &style) const
+{
+    return tolloStyleBackground(tolloStyleRestored(style), m_colors.dark());
+}
+
+int ThemeColors::styleCardRadius(const QString &style) const
+{
+    return tolloStyleCardRadius(tolloStyleRestored(style));
 }
 
 qreal ThemeColors::rowPadVertical(qreal v) const

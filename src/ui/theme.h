@@ -32,8 +32,22 @@ const std::array<QColor, 10> &subjectPalette();
 // Where a subject name falls in the palette; -1 for an empty or blank name.
 int subjectPaletteIndex(const QString &name);
 
+// The standard HSV conversions: hue 0-360 (0 for greys), saturation and value 0-1,
+// 8-bit channels rounded half up.
+struct Hsv {
+    double hue = 0;
+    double saturation = 0;
+    double value = 0;
+
+    bool operator==(const Hsv &) const = default;
+};
+QColor colorFromHsv(double hue, double saturation, double value);
+Hsv hsvOf(const QColor &color);
+
 // What the settings call a style or an accent, in the language of `l`.
 QString tolloStyleTitle(TolloStyle style, const L &l);
+// One line on what a style is like, for the style gallery.
+QString tolloStyleSummary(TolloStyle style, const L &l);
 QString accentThemeTitle(AccentTheme accent, const L &l);
 QString customAccentTitle(const L &l);
 
@@ -220,6 +234,9 @@ public:
     // `color` at `alpha` blended over the card (tinted cards).
     Q_INVOKABLE QColor blend(const QColor &color, qreal alpha, const QColor &over) const;
     Q_INVOKABLE QColor withAlpha(const QColor &color, qreal alpha) const;
+    // Another style's screen background in the current mode, and its card radius (style previews).
+    Q_INVOKABLE QColor styleBackground(const QString &style) const;
+    Q_INVOKABLE int styleCardRadius(const QString &style) const;
 
     // Row padding inside a section, from the vertical padding meant for the classic style.
     Q_INVOKABLE qreal rowPadVertical(qreal v) const;

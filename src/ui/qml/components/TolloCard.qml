@@ -11,6 +11,10 @@ Item {
     id: card
     default property alias content: body.data
     property real padding: 16
+    // Each side may differ from `padding`; the flat styles have no side padding.
+    property real topPadding: padding
+    property real bottomPadding: padding
+    property real horizontalPadding: padding
     property bool tappable: false
     property string accessibleLabel
     property string accessibleHint
@@ -25,12 +29,12 @@ Item {
     readonly property bool dark: Theme.tollo.dark
     readonly property real radius: flat ? 0
         : (styleName === "original" && cornerRadius >= 0 ? cornerRadius : Theme.tollo.cardRadius)
-    readonly property real sidePadding: flat ? 0 : padding
+    readonly property real sidePadding: flat ? 0 : horizontalPadding
     readonly property color fill: tint.a > 0 ? Theme.tollo.blend(tint, dark ? 0.1 : 0.045, Theme.tollo.card) : Theme.tollo.card
 
     width: parent ? parent.width : implicitWidth
     implicitWidth: body.implicitWidth + 2 * sidePadding
-    implicitHeight: body.implicitHeight + 2 * padding
+    implicitHeight: body.implicitHeight + topPadding + bottomPadding
 
     activeFocusOnTab: tappable
     Accessible.role: Accessible.Button
@@ -146,7 +150,7 @@ Item {
     Column {
         id: body
         x: card.sidePadding
-        y: card.padding
+        y: card.topPadding
         width: card.width - 2 * card.sidePadding
     }
 }

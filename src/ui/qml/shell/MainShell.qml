@@ -129,7 +129,7 @@ Item {
 
     Component {
         id: settingsPage
-        SettingsPlaceholder {}
+        SettingsScreen {}
     }
 
     Rectangle {

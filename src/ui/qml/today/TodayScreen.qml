@@ -95,6 +95,7 @@ Page {
                     spacing: 20
 
                     DayHeader {
+                        visible: screen.original
                         model: today
                     }
 
@@ -126,17 +127,32 @@ Page {
     }
 
     // Narrow: now/next, news, deadlines, lessons, exam. Wide: now/next,
-    // lessons and exam on the left; news and deadlines on the right.
+    // lessons and exam on the left; news and deadlines on the right. The other
+    // styles draw their own top (heading, lesson, homework, lessons), then news and exam.
     function placeSections() {
-        const order = screen.wide ? [[nowNext, leftColumn], [lessons, leftColumn], [exam, leftColumn], [news, rightColumn], [deadlines, rightColumn]]
-                                  : [[nowNext, leftColumn], [news, leftColumn], [deadlines, leftColumn], [lessons, leftColumn], [exam, leftColumn]]
-        for (const placed of order)
-            placed[0].parent = null
+        const order = !screen.original ? [[styled, leftColumn], [news, leftColumn], [exam, leftColumn]]
+                    : screen.wide ? [[nowNext, leftColumn], [lessons, leftColumn], [exam, leftColumn], [news, rightColumn], [deadlines, rightColumn]]
+                    : [[nowNext, leftColumn], [news, leftColumn], [deadlines, leftColumn], [lessons, leftColumn], [exam, leftColumn]]
+        for (const section of [styled, nowNext, news, deadlines, lessons, exam])
+            section.parent = null
         for (const placed of order)
             placed[0].parent = placed[1]
     }
     onWideChanged: placeSections()
+    onOriginalChanged: placeSections()
     Component.onCompleted: placeSections()
+
+    // Made only while a style other than the classic one is in use.
+    Loader {
+        id: styled
+        objectName: "styledTodayLoader"
+        width: parent ? parent.width : 0
+        active: !screen.original
+        sourceComponent: StyledToday {
+            shell: screen.shell
+            active: screen.visible
+        }
+    }
 
     NowNextBlock {
         id: nowNext

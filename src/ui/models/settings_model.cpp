@@ -1,0 +1,243 @@
+#include "settings_model.h"
+
+#include "build_config.h"
+#include "eskra.h"
+#include "session.h"
+#include "storage.h"
+#include "theme.h"
+
+#include "l10n/strings.h"
+
+#include <QDesktopServices>
+
+QVariant SwatchListModel::data(const QModelIndex &index, int role) const
+{
+    const SwatchRow *r = rowAt(index);
+    if (!r)
+        return {};
+    switch (role) {
+    case ColorRole: return r->color;
+    case LabelRole: return r->label;
+    case SelectedRole: return r->selected;
+    case CustomRole: return r->custom;
+    }
+    return {};
+}
+
+QHash<int, QByteArray> SwatchListModel::roleNames() const
+{
+    return {{ColorRole, "swatchColor"}, {LabelRole, "label"}, {SelectedRole, "selected"}, {CustomRole, "custom"}};
+}
+
+SettingsModel::SettingsModel(QObject *parent)
+    : QObject(parent)
+{
+    rebuild();
+}
+
+void SettingsModel::setSettings(SettingsStore *settings)
+{
+    if (settings == m_settings)
+        return;
+    if (m_settings)
+        disconnect(m_settings, nullptr, this, nullptr);
+    m_settings = settings;
+    if (m_settings)
+        connect(m_settings, &SettingsStore::changed, this, &SettingsModel::rebuild);
+    Q_EMIT storesChanged();
+    rebuild();
+}
+
+void SettingsModel::setState(AppState *state)
+{
+    if (state == m_state)
+        return;
+    if (m_state)
+        disconnect(m_state, nullptr, this, nullptr);
+    m_state = state;
+    if (m_state)
+        connect(m_state, &AppState::changed, this, &SettingsModel::rebuild);
+    Q_EMIT storesChanged();
+    rebuild();
+}
+
+void SettingsModel::setIntegrations(IntegrationsStore *integrations)
+{
+    if (integrations == m_integrations)
+        return;
+    if (m_integrations)
+        disconnect(m_integrations, nullptr, this, nullptr);
+    m_integrations = integrations;
+    if (m_integrations)
+        connect(m_integrations, &IntegrationsStore::changed, this, &SettingsModel::rebuild);
+    Q_EMIT storesChanged();
+    rebuild();
+}
+
+void SettingsModel::setLanguage(const QString &language)
+{
+    if (language == m_language)
+        return;
+    m_language = language;
+    Q_EMIT languageChanged();
+    rebuild();
+}
+
+QString SettingsModel::version() const
+{
+    return QString::fromUtf8(BuildConfig::version);
+}
+
+QString SettingsModel::supportEmail() const
+{
+    return QString::fromUtf8(BuildConfig::supportEmail);
+}
+
+void SettingsModel::rebuild()
+{
+    const L &l = lookupL(m_language == QLatin1String("pl") ? QStringLiteral("pl") : QStringLiteral("en"));
+
+    if (m_settings) {
+        const SettingsStore &s = *m_settings;
+        m_styleTitle = tolloStyleTitle(s.style(), l);
+        switch (s.appearance()) {
+        case AppAppearance::system: m_appearance = Appearance::System; break;
+        case AppAppearance::light: m_appearance = Appearance::Light; break;
+        case AppAppearance::dark: m_appearance = Appearance::Dark; break;
+        }
+        switch (s.language()) {
+        case LanguageChoice::system: m_languageChoice = Language::System; break;
+        case LanguageChoice::en: m_languageChoice = Language::English; break;
+        case LanguageChoice::pl: m_languageChoice = Language::Polish; break;
+        }
+        m_accentName = s.usesCustomAccent() ? customAccentTitle(l) : accentThemeTitle(s.accent(), l);
+        m_customAccent = QColor::fromRgba(s.customAccent());
+        QList<SwatchRow> swatches;
+        for (AccentTheme accent : allAccentThemes)
+            swatches.append(SwatchRow{QColor::fromRgba(accentThemeColor(accent)), accentThemeTitle(accent, l),
+                                      !s.usesCustomAccent() && s.accent() == accent, false});
+        swatches.append(SwatchRow{m_customAccent, customAccentTitle(l), s.usesCustomAccent(), true});
+        m_swatches.setRows(swatches);
+    } else {
+        m_styleTitle = tolloStyleTitle(TolloStyle::original, l);
+        m_accentName = accentThemeTitle(AccentTheme::gold, l);
+        m_customAccent = QColor::fromRgba(SettingsStore::defaultCustomAccent);
+        m_swatches.setRows({});
+    }
+
+    m_showOverdue = m_state ? m_state->showOverdue() : true;
+    m_missedDeadlineIsLate = m_state ? m_state->missedDeadlineIsLate() : true;
+    m_demo = m_state && m_state->isDemo();
+    m_changeAlerts = m_integrations && m_integrations->changeAlerts();
+    m_reminders = m_integrations && m_integrations->reminders();
+    m_dailyDigest = m_integrations && m_integrations->dailyDigest();
+    m_permissionDenied = m_integrations && m_integrations->permissionDenied();
+    Q_EMIT changed();
+}
+
+void SettingsModel::setAppearance(Appearance appearance)
+{
+    if (!m_settings)
+        return;
+    switch (appearance) {
+    case Appearance::System: m_settings->setAppearance(AppAppearance::system); break;
+    case Appearance::Light: m_settings->setAppearance(AppAppearance::light); break;
+    case Appearance::Dark: m_settings->setAppearance(AppAppearance::dark); break;
+    }
+}
+
+void SettingsModel::setLanguageChoice(Language choice)
+{
+    if (!m_settings)
+        return;
+    switch (choice) {
+    case Language::System: m_settings->setLanguage(LanguageChoice::system); break;
+    case Language::English: m_settings->setLanguage(LanguageChoice::en); break;
+    case Language::Polish: m_settings->setLanguage(LanguageChoice::pl); break;
+    }
+}
+
+void SettingsModel::choosePreset(int index)
+{
+    if (m_settings && index >= 0 && index < int(allAccentThemes.size()))
+        m_settings->setAccent(allAccentThemes[std::size_t(index)]);
+}
+
+void SettingsModel::setCustomAccent(const QColor &color)
+{
+    if (m_settings && color.isValid())
+        m_settings->setCustomAccent(color.rgba());
+}
+
+void SettingsModel::setShowOverdue(bool on)
+{
+    if (m_state)
+        m_state->setShowOverdue(on);
+}
+
+// The setters run on by themselves; the store tells when they are done.
+void SettingsModel::setChangeAlerts(bool on)
+{
+    if (m_integrations)
+        m_integrations->setChangeAlerts(on);
+}
+
+void SettingsModel::setReminders(bool on)
+{
+    if (m_integrations)
+        m_integrations->setReminders(on);
+}
+
+void SettingsModel::setDailyDigest(bool on)
+{
+    if (m_integrations)
+        m_integrations->setDailyDigest(on);
+}
+
+int SettingsModel::clearChatPhotos()
+{
+    return Storage::isOpen() ? Storage::instance().deleteStartingWith(QStringLiteral("chat_")) : 0;
+}
+
+QUrl SettingsModel::portalUrl() const
+{
+    return Eskra::webUrl(SchoolWeb::origin());
+}
+
+QUrl SettingsModel::privacyUrl() const
+{
+    return QUrl(QString::fromUtf8(BuildConfig::privacyUrl));
+}
+
+QUrl SettingsModel::supportUrl() const
+{
+    QUrl mail;
+    mail.setScheme(QStringLiteral("mailto"));
+    mail.setPath(supportEmail());
+    return mail;
+}
+
+QUrl SettingsModel::releaseNotesUrl() const
+{
+    return QUrl(QString::fromUtf8(BuildConfig::releaseNotesUrl));
+}
+
+bool SettingsModel::openPortal() const
+{
+    return QDesktopServices::openUrl(portalUrl());
+}
+
+bool SettingsModel::openPrivacyNotice() const
+{
+    return QDesktopServices::openUrl(privacyUrl());
+}
+
+bool SettingsModel::contactSupport() const
+{
+    return QDesktopServices::openUrl(supportUrl());
+}
+
+bool SettingsModel::openReleaseNotes() const
+{
+    return QDesktopServices::openUrl(releaseNotesUrl());
+}
