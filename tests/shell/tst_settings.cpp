@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QQuickItem>
+#include <QSignalSpy>
 
 // Opened links land here instead of in the system's browser or mail program.
 class LinkCatcher : public QObject
@@ -98,9 +99,19 @@ class TestSettings : public QObject
             up->setProperty("contentY", qBound<qreal>(0, r.center().y() - up->height() / 2, maxY));
             break;
         }
+        // Positioners lay out just before a frame; a student never clicks before one.
+        QSignalSpy frames(target->window(), &QQuickWindow::frameSwapped);
+        target->window()->update();
+        QTRY_VERIFY(!frames.isEmpty());
         AppFixture::click(target);
     }
     void tap(const char *name) { tap(item(name)); }
+
+    // Scrolls a list to its very end.
+    static void scrollToEnd(QQuickItem *list)
+    {
+        list->setProperty("contentY", qMax<qreal>(0, list->property("contentHeight").toReal() - list->height()));
+    }
 
     void activate()
     {
@@ -586,7 +597,7 @@ private Q_SLOTS:
         openSettings();
         m_links.opened.clear();
         for (const char *row : {"privacyRow", "supportRow", "releaseNotesRow"}) {
-            item("settingsList")->setProperty("contentY", 100000);
+            scrollToEnd(item("settingsList"));
             QTRY_VERIFY(AppFixture::shown(item(row)));
             QMetaObject::invokeMethod(item(row), "clicked");
         }
@@ -681,7 +692,7 @@ private Q_SLOTS:
         openSettings();
         item("settingsList")->forceActiveFocus();
         AppFixture::screenshot(window(), QStringLiteral("settings-") + tag);
-        item("settingsList")->setProperty("contentY", 100000);
+        scrollToEnd(item("settingsList"));
         AppFixture::screenshot(window(), QStringLiteral("settings-end-") + tag);
 
         QObject *picker = openPicker();
@@ -702,7 +713,7 @@ private Q_SLOTS:
     void leaveDemo()
     {
         openSettings();
-        item("settingsList")->setProperty("contentY", 100000);
+        scrollToEnd(item("settingsList"));
         QTRY_VERIFY(AppFixture::shown(item("leaveDemoRow")));
         QMetaObject::invokeMethod(item("leaveDemoRow"), "clicked");
         QTRY_VERIFY(AppFixture::shown(item("loginScreen")));

@@ -137,6 +137,8 @@ Dialog {
                     background: null
                     leftPadding: 14 + hash.width + 4
                     rightPadding: 12
+                    topPadding: 0
+                    bottomPadding: 0
                     verticalAlignment: TextInput.AlignVCenter
                     font: Theme.type.font("bodyLarge")
                     color: Theme.onSurface

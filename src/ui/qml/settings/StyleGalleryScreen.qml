@@ -14,6 +14,16 @@ Page {
     readonly property real bodyWidth: Math.min(flick.width - 40, 1080)
     readonly property int columns: Math.max(1, Math.min(3, Math.floor(bodyWidth / 276)))
     readonly property real cardWidth: (bodyWidth - (columns - 1) * 16) / columns
+    // Every card as tall as the tallest, so that the rows line up.
+    readonly property real cardHeight: {
+        let tallest = 0
+        for (let i = 0; i < cards.count; ++i) {
+            const card = cards.itemAt(i)
+            if (card)
+                tallest = Math.max(tallest, card.implicitHeight)
+        }
+        return tallest
+    }
 
     title: qsTr("App style")
     Accessible.name: title
@@ -149,7 +159,7 @@ Page {
                         objectName: "styleCard_" + styleName
                         width: page.cardWidth
                         // 18 between rows: the flow's 16 and two more under each card.
-                        height: implicitHeight + 2
+                        height: page.cardHeight + 2
                         focusPolicy: Qt.StrongFocus
                         padding: 14
                         bottomPadding: 16

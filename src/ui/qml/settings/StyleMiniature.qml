@@ -14,6 +14,8 @@ Rectangle {
     readonly property color muted: Theme.tollo.withAlpha(plain, 0.6)
     readonly property bool flatBlock: styleName === "editorial" || styleName === "focus"
     readonly property bool withTime: styleName === "timeline" || styleName === "editorial"
+    // The app's own sans family, where a style asks for nothing else.
+    readonly property string sans: Qt.application.font.family
 
     Accessible.role: Accessible.Graphic
     Accessible.ignored: true
@@ -67,7 +69,7 @@ Rectangle {
                 : mini.styleName === "timeline" ? qsTr("Your day")
                 : mini.styleName === "native" ? qsTr("Today")
                 : qsTr("Good morning, Alex.")
-            font.family: mini.styleName === "editorial" ? "Georgia" : ""
+            font.family: mini.styleName === "editorial" ? "Georgia" : mini.sans
             font.pixelSize: mini.styleName === "original" ? 22 : 26
             font.weight: mini.styleName === "editorial" ? Font.Normal : Font.Bold
             lineHeight: mini.styleName === "editorial" ? 1.15 : 1
@@ -102,7 +104,7 @@ Rectangle {
                 Text {
                     text: "09:00"
                     font.pixelSize: 12
-                    font.family: mini.styleName === "timeline" ? "Consolas" : ""
+                    font.family: mini.styleName === "timeline" ? "Consolas" : mini.sans
                     color: mini.ink
                 }
                 Rectangle {
@@ -137,7 +139,7 @@ Rectangle {
                         text: qsTr("Chemistry")
                         elide: Text.ElideRight
                         font.pixelSize: 19
-                        font.family: mini.styleName === "editorial" ? "Georgia" : ""
+                        font.family: mini.styleName === "editorial" ? "Georgia" : mini.sans
                         font.weight: mini.styleName === "editorial" ? Font.Normal : Font.DemiBold
                         color: mini.plain
                     }

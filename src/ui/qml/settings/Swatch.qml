@@ -85,7 +85,10 @@ AbstractButton {
             width: swatch.width
             text: swatch.label
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
+            // Whole words only; a long name gets a little smaller rather than broken.
+            wrapMode: Text.WordWrap
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 9
             font: Theme.type.font("bodySmall", -1, 11.5)
             color: Theme.tollo.secondaryText
             Accessible.ignored: true

@@ -49,6 +49,8 @@ ToolBar {
             color: Theme.onSurface
             Accessible.role: Accessible.Heading
             Accessible.name: text
+            // Some screens draw their own heading instead.
+            Accessible.ignored: text.length === 0
         }
         Row {
             id: actionRow

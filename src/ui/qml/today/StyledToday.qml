@@ -144,6 +144,8 @@ Column {
                 text: longDate
                 Accessible.role: Accessible.Button
                 Accessible.name: longDate
+                // What the button shows, as a short form of its name.
+                Accessible.description: weekday + " " + dayNumber
                 Accessible.selectable: true
                 Accessible.selected: selected
                 Accessible.onPressAction: clicked()
