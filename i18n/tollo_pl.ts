@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pl_PL">
 <context>
+    <name>AccentPickerDialog</name>
+    <message>
+        <source>Custom accent</source>
+        <translation>Własny kolor akcentu</translation>
+    </message>
+    <message>
+        <source>Accent</source>
+        <translation>Kolor akcentu</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>Odcień</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Nasycenie</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Jasność</translation>
+    </message>
+    <message>
+        <source>Colour code (hex)</source>
+        <translation>Kod koloru (hex)</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+    <message>
+        <source>Use colour</source>
+        <translation>Użyj koloru</translation>
+    </message>
+</context>
+<context>
     <name>AccentTheme</name>
     <message>
         <source>Ocean</source>
@@ -165,6 +200,13 @@
     <message>
         <source>Due: %1</source>
         <translation>Termin: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ConfirmDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
     </message>
 </context>
 <context>
@@ -1441,10 +1483,178 @@
     </message>
 </context>
 <context>
-    <name>SettingsPlaceholder</name>
+    <name>SettingsScreen</name>
     <message>
         <source>Settings</source>
         <translation>Ustawienia</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>Wygląd</translation>
+    </message>
+    <message>
+        <source>App style</source>
+        <translation>Styl aplikacji</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Motyw</translation>
+    </message>
+    <message>
+        <source>Match system</source>
+        <translation>Jak w systemie</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Jasny</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Ciemny</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Język</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Systemowy</translation>
+    </message>
+    <message>
+        <source>Accent</source>
+        <translation>Kolor akcentu</translation>
+    </message>
+    <message>
+        <source>Homework</source>
+        <translation>Zadania</translation>
+    </message>
+    <message>
+        <source>When off, overdue work moves out of Today and Homework into Past homework. Handed-in work is kept there too.</source>
+        <translation>Po wyłączeniu zaległe zadania znikną z ekranów Dzisiaj i Zadania i trafią do Wcześniejszych zadań. Oddane prace też tam znajdziesz.</translation>
+    </message>
+    <message>
+        <source>When off, work past its deadline moves out of Homework into Past homework. Handed-in work is kept there too.</source>
+        <translation>Po wyłączeniu zadania po terminie znikną z ekranu Zadania i trafią do Wcześniejszych zadań. Oddane prace też tam znajdziesz.</translation>
+    </message>
+    <message>
+        <source>Show overdue homework</source>
+        <translation>Pokazuj zaległe zadania</translation>
+    </message>
+    <message>
+        <source>Show past-deadline homework</source>
+        <translation>Pokazuj zadania po terminie</translation>
+    </message>
+    <message>
+        <source>Notifications &amp; Calendar</source>
+        <translation>Powiadomienia i kalendarz</translation>
+    </message>
+    <message>
+        <source>Sample lessons and deadlines are never scheduled as notifications or written to your calendar. Sign in with your school account to turn these on.</source>
+        <translation>Przykładowe lekcje i terminy nigdy nie trafiają do powiadomień ani do kalendarza. Zaloguj się kontem szkolnym, aby je włączyć.</translation>
+    </message>
+    <message>
+        <source>Off in the demo</source>
+        <translation>Wyłączone w demo</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Powiadomienia</translation>
+    </message>
+    <message>
+        <source>On Windows, Tollo sends these while it is open, including when it is minimised.</source>
+        <translation>W systemie Windows Tollo wysyła je, gdy jest otwarty, także zminimalizowany.</translation>
+    </message>
+    <message>
+        <source>School updates</source>
+        <translation>Nowości ze szkoły</translation>
+    </message>
+    <message>
+        <source>Get alerted when a new grade is posted, homework is added, or a lesson is cancelled. Changes are checked when Tollo refreshes while open.</source>
+        <translation>Otrzymuj powiadomienia o nowych ocenach, zadaniach i odwołanych lekcjach. Tollo sprawdza zmiany podczas odświeżania, gdy aplikacja jest otwarta.</translation>
+    </message>
+    <message>
+        <source>Reminders</source>
+        <translation>Przypomnienia</translation>
+    </message>
+    <message>
+        <source>The evening before a deadline, a few minutes before each lesson, and an hour before an exam.</source>
+        <translation>Wieczorem przed terminem, kilka minut przed każdą lekcją i godzinę przed egzaminem.</translation>
+    </message>
+    <message>
+        <source>Daily digest</source>
+        <translation>Codzienne podsumowanie</translation>
+    </message>
+    <message>
+        <source>A morning summary of your day at about 07:00 and an evening reminder to pack your bag at about 20:00.</source>
+        <translation>Poranne podsumowanie dnia około 07:00 i wieczorne przypomnienie o spakowaniu plecaka około 20:00.</translation>
+    </message>
+    <message>
+        <source>Notifications are off for Tollo. Allow them in the system settings, then turn this on again.</source>
+        <translation>Powiadomienia Tollo są wyłączone. Zezwól na nie w ustawieniach systemu, a potem włącz to ponownie.</translation>
+    </message>
+    <message>
+        <source>Data &amp; storage</source>
+        <translation>Dane i pamięć</translation>
+    </message>
+    <message>
+        <source>Cleared cached photos</source>
+        <translation>Wyczyszczono zapisane zdjęcia</translation>
+    </message>
+    <message>
+        <source>Clear cached chat photos</source>
+        <translation>Wyczyść zapisane zdjęcia z rozmów</translation>
+    </message>
+    <message>
+        <source>Remove local data and sign out</source>
+        <translation>Usuń dane lokalne i wyloguj się</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Konto</translation>
+    </message>
+    <message>
+        <source>Demo: sample data, not a real account</source>
+        <translation>Demo: dane przykładowe, nie prawdziwe konto</translation>
+    </message>
+    <message>
+        <source>Leave demo and sign in</source>
+        <translation>Wyjdź z demo i zaloguj się</translation>
+    </message>
+    <message>
+        <source>Sign out</source>
+        <translation>Wyloguj się</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>O aplikacji</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Wersja</translation>
+    </message>
+    <message>
+        <source>Open ESKRA portal</source>
+        <translation>Otwórz portal ESKRA</translation>
+    </message>
+    <message>
+        <source>Privacy notice</source>
+        <translation>Informacja o prywatności</translation>
+    </message>
+    <message>
+        <source>Contact support</source>
+        <translation>Kontakt z pomocą</translation>
+    </message>
+    <message>
+        <source>What&apos;s new</source>
+        <translation>Co nowego</translation>
+    </message>
+    <message>
+        <source>Remove this account&apos;s local data?</source>
+        <translation>Usunąć dane lokalne tego konta?</translation>
+    </message>
+    <message>
+        <source>This deletes this account&apos;s saved chats and downloaded school data from this device. School records are unchanged.</source>
+        <translation>Spowoduje to usunięcie zapisanych rozmów i pobranych danych szkolnych tego konta z tego urządzenia. Dane w szkole pozostaną bez zmian.</translation>
     </message>
 </context>
 <context>
@@ -1524,6 +1734,230 @@
     <message>
         <source>Updated %1. Pull down to refresh.</source>
         <translation>Zaktualizowano: %1. Pociągnij w dół, aby odświeżyć.</translation>
+    </message>
+</context>
+<context>
+    <name>StyleGallery</name>
+    <message>
+        <source>Current style, selected for preview</source>
+        <translation>Aktualny styl, wybrany do podglądu</translation>
+    </message>
+    <message>
+        <source>Current style</source>
+        <translation>Aktualny styl</translation>
+    </message>
+    <message>
+        <source>Selected for preview</source>
+        <translation>Wybrany do podglądu</translation>
+    </message>
+    <message>
+        <source>Not selected</source>
+        <translation>Niewybrany</translation>
+    </message>
+</context>
+<context>
+    <name>StyleGalleryScreen</name>
+    <message>
+        <source>App style</source>
+        <translation>Styl aplikacji</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Podgląd</translation>
+    </message>
+    <message>
+        <source>Choose a style. Your accent colour, light or dark mode, and school information stay yours.</source>
+        <translation>Wybierz styl. Kolor akcentu, tryb jasny lub ciemny i informacje szkolne pozostają bez zmian.</translation>
+    </message>
+    <message>
+        <source>Changes how Today and your lists look.</source>
+        <translation>Zmienia wygląd ekranu Dzisiaj i list.</translation>
+    </message>
+    <message>
+        <source>All five tabs stay in the same place, including Tutor. The timetable keeps its familiar hourly grid.</source>
+        <translation>Każda z pięciu kart, także Korepetytor, zostaje na swoim miejscu. Plan lekcji zachowuje znajomą siatkę godzinową.</translation>
+    </message>
+    <message>
+        <source>This is your current style</source>
+        <translation>To Twój obecny styl</translation>
+    </message>
+    <message>
+        <source>Use %1</source>
+        <translation>Użyj stylu %1</translation>
+    </message>
+</context>
+<context>
+    <name>StyleMiniature</name>
+    <message>
+        <source>MONDAY, 7 SEPTEMBER</source>
+        <translation>PONIEDZIAŁEK, 7 WRZEŚNIA</translation>
+    </message>
+    <message>
+        <source>A good day
+starts here.</source>
+        <translation>Dobry dzień
+zaczyna się tutaj.</translation>
+    </message>
+    <message>
+        <source>Your day</source>
+        <translation>Twój dzień</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Dzisiaj</translation>
+    </message>
+    <message>
+        <source>Good morning, Alex.</source>
+        <translation>Dzień dobry, Alex.</translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation>minut</translation>
+    </message>
+    <message>
+        <source>NEXT LESSON</source>
+        <translation>NASTĘPNA LEKCJA</translation>
+    </message>
+    <message>
+        <source>Chemistry</source>
+        <translation>Chemia</translation>
+    </message>
+    <message>
+        <source>Lab 204 · 09:00–09:50</source>
+        <translation>Prac. 204 · 09:00–09:50</translation>
+    </message>
+    <message>
+        <source>Algebra practice</source>
+        <translation>Ćwiczenia z algebry</translation>
+    </message>
+    <message>
+        <source>Tomorrow</source>
+        <translation>Jutro</translation>
+    </message>
+</context>
+<context>
+    <name>StyledHero</name>
+    <message>
+        <source>Show timetable details</source>
+        <translation>Pokaż szczegóły zajęć</translation>
+    </message>
+    <message>
+        <source>CURRENT LESSON ENDS IN</source>
+        <translation>OBECNA LEKCJA KOŃCZY SIĘ ZA</translation>
+    </message>
+    <message>
+        <source>YOUR NEXT LESSON STARTS IN</source>
+        <translation>NASTĘPNA LEKCJA ZACZYNA SIĘ ZA</translation>
+    </message>
+    <message>
+        <source>Happening now</source>
+        <translation>Teraz</translation>
+    </message>
+    <message>
+        <source>Next up</source>
+        <translation>Następnie</translation>
+    </message>
+    <message>
+        <source>No more lessons today</source>
+        <translation>Dziś nie ma już lekcji</translation>
+    </message>
+    <message>
+        <source>Loading schedule…</source>
+        <translation>Wczytywanie planu…</translation>
+    </message>
+    <message>
+        <source>Refresh to check this day’s schedule.</source>
+        <translation>Odśwież, aby sprawdzić plan na ten dzień.</translation>
+    </message>
+</context>
+<context>
+    <name>StyledLessonRow</name>
+    <message>
+        <source>Show timetable details</source>
+        <translation>Pokaż szczegóły zajęć</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Odwołane</translation>
+    </message>
+</context>
+<context>
+    <name>StyledToday</name>
+    <message>
+        <source>Today</source>
+        <translation>Dzisiaj</translation>
+    </message>
+    <message>
+        <source>A good day starts here.</source>
+        <translation>Tu zaczyna się dobry dzień.</translation>
+    </message>
+    <message>
+        <source>Your day</source>
+        <translation>Twój dzień</translation>
+    </message>
+    <message>
+        <source>Loading schedule…</source>
+        <translation>Wczytywanie planu…</translation>
+    </message>
+    <message>
+        <source>Refresh to check this day’s schedule.</source>
+        <translation>Odśwież, aby sprawdzić plan na ten dzień.</translation>
+    </message>
+    <message>
+        <source>No lessons scheduled.</source>
+        <translation>Brak zaplanowanych lekcji.</translation>
+    </message>
+    <message>
+        <source>Open full schedule</source>
+        <translation>Otwórz pełny plan</translation>
+    </message>
+    <message>
+        <source>Homework</source>
+        <translation>Zadania</translation>
+    </message>
+    <message>
+        <source>Show overdue homework</source>
+        <translation>Pokazuj zaległe zadania</translation>
+    </message>
+    <message>
+        <source>Refresh to check your deadlines.</source>
+        <translation>Odśwież, aby sprawdzić terminy.</translation>
+    </message>
+    <message>
+        <source>Nothing due</source>
+        <translation>Nic do oddania</translation>
+    </message>
+    <message>
+        <source>All homework</source>
+        <translation>Wszystkie zadania</translation>
+    </message>
+    <message>
+        <source>Today’s lessons</source>
+        <translation>Dzisiejsze lekcje</translation>
+    </message>
+    <message>
+        <source>Refresh to check today&apos;s schedule.</source>
+        <translation>Odśwież, aby sprawdzić dzisiejszy plan.</translation>
+    </message>
+    <message>
+        <source>No lessons today</source>
+        <translation>Brak lekcji dzisiaj</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Odwołane</translation>
+    </message>
+    <message>
+        <source>Good morning</source>
+        <translation>Dzień dobry</translation>
+    </message>
+    <message>
+        <source>Good afternoon</source>
+        <translation>Dzień dobry</translation>
+    </message>
+    <message>
+        <source>Good evening</source>
+        <translation>Dobry wieczór</translation>
     </message>
 </context>
 <context>
@@ -1677,6 +2111,26 @@
     <message>
         <source>Classic</source>
         <translation>Klasyczny</translation>
+    </message>
+    <message>
+        <source>Quiet cards, soft depth, and a familiar phone feel.</source>
+        <translation>Spokojne karty, delikatna głębia i znajomy wygląd telefonu.</translation>
+    </message>
+    <message>
+        <source>Warm surfaces, expressive headings, and open space.</source>
+        <translation>Ciepłe powierzchnie, wyraziste nagłówki i dużo przestrzeni.</translation>
+    </message>
+    <message>
+        <source>Your lessons arranged around the rhythm of your day.</source>
+        <translation>Lekcje uporządkowane zgodnie z rytmem Twojego dnia.</translation>
+    </message>
+    <message>
+        <source>A clear next step, bold type, and fewer distractions.</source>
+        <translation>Czytelny następny krok, wyrazista czcionka i mniej rozpraszaczy.</translation>
+    </message>
+    <message>
+        <source>Familiar Tollo, with soft glass and subject colours.</source>
+        <translation>Znajomy Tollo ze szklanymi powierzchniami i kolorami przedmiotów.</translation>
     </message>
 </context>
 <context>

@@ -691,6 +691,8 @@ private Q_SLOTS:
         setLook(width, dark, LanguageChoice(language), width < 840 ? 560 : 900);
         openSettings();
         item("settingsList")->forceActiveFocus();
+        // The pointer rests on the title bar, not on a row it would highlight.
+        QTest::mouseMove(window(), QPoint(width / 2, 4));
         AppFixture::screenshot(window(), QStringLiteral("settings-") + tag);
         scrollToEnd(item("settingsList"));
         AppFixture::screenshot(window(), QStringLiteral("settings-end-") + tag);
@@ -705,6 +707,7 @@ private Q_SLOTS:
         settled();
         tap(in(item("styleCard_original"), "styleTitle"));
         item("styleGalleryList")->forceActiveFocus();
+        QTest::mouseMove(window(), QPoint(width / 2, 4));
         AppFixture::screenshot(window(), QStringLiteral("gallery-") + tag);
         closeAbove();
     }

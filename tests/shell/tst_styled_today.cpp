@@ -311,6 +311,8 @@ private Q_SLOTS:
         QFETCH(int, language);
         setLook(TolloStyle(style), width, dark, LanguageChoice(language), width < 840 ? 560 : 900);
         item("todayList")->forceActiveFocus();
+        // The pointer rests on the title bar, not on a row it would highlight.
+        QTest::mouseMove(m_app.window(), QPoint(width / 2, 4));
         AppFixture::screenshot(m_app.window(), QString::fromLatin1(QTest::currentDataTag()));
         if (width < 840) {
             QQuickItem *list = item("todayList");
