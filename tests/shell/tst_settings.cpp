@@ -1,6 +1,7 @@
 #include "accent_picker.h"
 #include "accessibility_check.h"
 #include "app_fixture.h"
+#include "contrast_check.h"
 #include "fake_notifications.h"
 #include "theme.h"
 #include "view_main.h"
@@ -693,12 +694,15 @@ private Q_SLOTS:
         item("settingsList")->forceActiveFocus();
         // The pointer rests on the title bar, not on a row it would highlight.
         QTest::mouseMove(window(), QPoint(width / 2, 4));
+        TOLLO_VERIFY_CONTRAST(top(), dark);
         AppFixture::screenshot(window(), QStringLiteral("settings-") + tag);
         scrollToEnd(item("settingsList"));
+        TOLLO_VERIFY_CONTRAST(top(), dark);
         AppFixture::screenshot(window(), QStringLiteral("settings-end-") + tag);
 
         QObject *picker = openPicker();
         QVERIFY(picker);
+        TOLLO_VERIFY_CONTRAST(top(), dark);
         AppFixture::screenshot(window(), QStringLiteral("picker-") + tag);
         closePopup(picker);
 
@@ -708,6 +712,7 @@ private Q_SLOTS:
         tap(in(item("styleCard_original"), "styleTitle"));
         item("styleGalleryList")->forceActiveFocus();
         QTest::mouseMove(window(), QPoint(width / 2, 4));
+        TOLLO_VERIFY_CONTRAST(top(), dark);
         AppFixture::screenshot(window(), QStringLiteral("gallery-") + tag);
         closeAbove();
     }

@@ -1,5 +1,6 @@
 #include "accessibility_check.h"
 #include "app_fixture.h"
+#include "contrast_check.h"
 #include "view_main.h"
 
 #include <QQuickItem>
@@ -29,10 +30,22 @@ class TestStyledToday : public QObject
         QObject *page = stack ? stack->property("currentItem").value<QObject *>() : nullptr;
         return page ? page->property("selectedId").toString() : QStringLiteral("<no page>");
     }
+    bool overlayInUse() const
+    {
+        for (QQuickItem *layer : m_app.window()->contentItem()->childItems())
+            if (layer->inherits("QQuickOverlay"))
+                for (QQuickItem *shown : layer->childItems())
+                    if (shown->isVisible())
+                        return true;
+        return false;
+    }
+    // Leaving a tab closes what it opened over the window (the lesson's dialog);
+    // its scrim takes taps until it has gone.
     void backToToday()
     {
         selectTab(0);
         QTRY_VERIFY(AppFixture::shown(item("styledToday")));
+        QTRY_VERIFY(!overlayInUse());
     }
 
     void setLook(TolloStyle style, int width, bool dark, LanguageChoice language, int height = 900)
@@ -313,10 +326,12 @@ private Q_SLOTS:
         item("todayList")->forceActiveFocus();
         // The pointer rests on the title bar, not on a row it would highlight.
         QTest::mouseMove(m_app.window(), QPoint(width / 2, 4));
+        TOLLO_VERIFY_CONTRAST(m_app.window()->contentItem(), dark);
         AppFixture::screenshot(m_app.window(), QString::fromLatin1(QTest::currentDataTag()));
         if (width < 840) {
             QQuickItem *list = item("todayList");
             list->setProperty("contentY", qMax<qreal>(0, list->property("contentHeight").toReal() - list->height()));
+            TOLLO_VERIFY_CONTRAST(m_app.window()->contentItem(), dark);
             AppFixture::screenshot(m_app.window(), QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral("-end"));
         }
     }
