@@ -231,6 +231,8 @@ private Q_SLOTS:
         QTRY_COMPARE(currentTab(), 1);
         selectTab(0);
         QTRY_VERIFY(AppFixture::shown(item("todayScreen")));
+        // The lesson's dialog goes with its tab; until it has, it keeps the keys.
+        QTRY_VERIFY(!overlayInUse());
     }
 
     void nextExamIsShown()
