@@ -17,6 +17,8 @@ AbstractButton {
     width: 78
     focusPolicy: Qt.StrongFocus
     padding: 0
+    // With the row's 8 px, 12 px between lines of swatches.
+    bottomPadding: 4
     Accessible.role: Accessible.Button
     Accessible.name: label
     Accessible.selectable: true
