@@ -73,29 +73,57 @@ QDateTime utc(int year, int month, int day, int hour, int minute, int second)
     return fromSeconds(utcSeconds(year, month, day, hour, minute, second));
 }
 
-int offsetHours(const QDateTime &t)
+namespace {
+
+int offsetAt(qint64 s)
 {
-    // Every date shown asks this, so each year's two changes are found once
-    // per thread and the rest is plain arithmetic on seconds.
+    // Every date shown asks this, so each year's bounds and two changes are
+    // found once per thread and the rest is plain arithmetic on seconds.
     struct Year {
-        int year = 0;
+        qint64 from = 1;
+        qint64 until = 0;
         qint64 summerFrom = 0;
         qint64 summerUntil = 0;
     };
     thread_local Year known;
-    const qint64 s = t.toSecsSinceEpoch();
-    const int y = fromSeconds(floorDiv(s, 86400) * 86400).date().year();
-    if (known.year != y || known.summerUntil == 0)
-        known = {y, lastSunday(y, 3).toSecsSinceEpoch(), lastSunday(y, 10).toSecsSinceEpoch()};
+    if (s < known.from || s >= known.until) {
+        const int y = fromSeconds(floorDiv(s, 86400) * 86400).date().year();
+        known = {utcSeconds(y, 1, 1, 0, 0, 0), utcSeconds(y + 1, 1, 1, 0, 0, 0), lastSunday(y, 3).toSecsSinceEpoch(),
+                 lastSunday(y, 10).toSecsSinceEpoch()};
+    }
     return (s >= known.summerFrom && s < known.summerUntil) ? 2 : 1;
+}
+
+// The seconds whose UTC reading is the school clock's reading of t.
+qint64 wallSeconds(const QDateTime &t)
+{
+    const qint64 s = t.toSecsSinceEpoch();
+    return s + qint64(offsetAt(s)) * 3600;
+}
+
+qint64 wallDay(const QDateTime &t)
+{
+    return floorDiv(wallSeconds(t), 86400);
+}
+
+int wallSecondOfDay(const QDateTime &t)
+{
+    const qint64 w = wallSeconds(t);
+    return int(w - floorDiv(w, 86400) * 86400);
+}
+
+} // namespace
+
+int offsetHours(const QDateTime &t)
+{
+    return offsetAt(t.toSecsSinceEpoch());
 }
 
 QDateTime wall(const QDateTime &t)
 {
     if (!t.isValid())
         return {};
-    const qint64 s = t.toSecsSinceEpoch();
-    return fromSeconds(s + qint64(offsetHours(t)) * 3600);
+    return fromSeconds(wallSeconds(t));
 }
 
 QDateTime fromWall(int year, int month, int day, int hour, int minute, int second)
@@ -136,7 +164,9 @@ QDateTime addDays(const QDateTime &t, int n)
 
 bool sameDay(const QDateTime &a, const QDateTime &b)
 {
-    return wall(a).date() == wall(b).date();
+    if (!a.isValid() || !b.isValid())
+        return a.isValid() == b.isValid();
+    return wallDay(a) == wallDay(b);
 }
 
 bool isToday(const QDateTime &t)
@@ -163,7 +193,7 @@ int daysBetween(const QDateTime &a, const QDateTime &b)
 
 int hour(const QDateTime &t)
 {
-    return wall(t).time().hour();
+    return t.isValid() ? wallSecondOfDay(t) / 3600 : -1;
 }
 
 int weekday(const QDateTime &t)
@@ -187,6 +217,13 @@ QString formatDateTime(const QDateTime &t)
 
 QString hm(const QDateTime &t)
 {
+    if (t.isValid()) {
+        const int sod = wallSecondOfDay(t);
+        const int h = sod / 3600;
+        const int m = sod / 60 % 60;
+        const QChar text[] = {QChar(u'0' + h / 10), QChar(u'0' + h % 10), QChar(u':'), QChar(u'0' + m / 10), QChar(u'0' + m % 10)};
+        return QString(text, 5);
+    }
     const QTime time = wall(t).time();
     return QStringLiteral("%1:%2").arg(time.hour(), 2, 10, QLatin1Char('0')).arg(time.minute(), 2, 10, QLatin1Char('0'));
 }

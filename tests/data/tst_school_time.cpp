@@ -142,6 +142,37 @@ private Q_SLOTS:
         QCOMPARE(atTime(utc(2025, 1, 15, 7, 30), 18, 59), utc(2025, 1, 15, 17, 59));
     }
 
+    // The clock texts and day comparisons are worked out on plain seconds;
+    // they must read exactly as the wall-clock date and time do, across clock
+    // changes, a new year, an old date and a missing instant.
+    void readingsMatchTheWallClock_data()
+    {
+        QTest::addColumn<QDateTime>("from");
+        QTest::newRow("spring change") << utc(2025, 3, 29, 20, 0);
+        QTest::newRow("autumn change") << utc(2025, 10, 25, 20, 0);
+        QTest::newRow("new year") << utc(2025, 12, 31, 20, 0);
+        QTest::newRow("before 1970") << utc(1969, 12, 31, 20, 0);
+    }
+    void readingsMatchTheWallClock()
+    {
+        QFETCH(QDateTime, from);
+        // Every 7 minutes over a day and a half, each against the one before and a day later.
+        QDateTime previous = from;
+        for (int i = 0; i < 300; ++i) {
+            const QDateTime t = from.addSecs(qint64(i) * 7 * 60 + 13);
+            const QDateTime w = wall(t);
+            QCOMPARE(hm(t), w.toString(QStringLiteral("HH:mm")));
+            QCOMPARE(hour(t), w.time().hour());
+            QCOMPARE(sameDay(t, previous), w.date() == wall(previous).date());
+            QCOMPARE(sameDay(t, t.addSecs(86400)), w.date() == wall(t.addSecs(86400)).date());
+            previous = t;
+        }
+        QCOMPARE(hm(QDateTime()), QStringLiteral("-1:-1"));
+        QCOMPARE(hour(QDateTime()), -1);
+        QVERIFY(sameDay(QDateTime(), QDateTime()));
+        QVERIFY(!sameDay(QDateTime(), from));
+    }
+
     void replaceableClock()
     {
         setClock([] { return utc(2025, 3, 29, 22, 30); }); // 23:30 Saturday school time
