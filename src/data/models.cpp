@@ -5,6 +5,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <string_view>
+
 using namespace JsonUtil;
 
 QString SchoolUser::fullName() const
@@ -126,10 +129,21 @@ std::optional<QDateTime> Homework::effectiveDeadline() const
 
 HomeworkState Homework::stateAt(const QDateTime &t) const
 {
-    const QString s = statusRaw.toLower();
-    const auto any = [&](std::initializer_list<const char *> words) {
-        for (const char *w : words) {
-            if (s.contains(QLatin1String(w)))
+    // Asked several times for each assignment of every list: a short ASCII
+    // status (the usual kind) is lowered on the stack, any other through QString.
+    char buffer[64];
+    const qsizetype n = statusRaw.size();
+    bool plain = n <= qsizetype(sizeof buffer);
+    for (qsizetype i = 0; plain && i < n; ++i) {
+        const char16_t c = statusRaw.at(i).unicode();
+        plain = c < 0x80;
+        buffer[i] = char(c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c);
+    }
+    const std::string_view ascii = plain ? std::string_view(buffer, size_t(n)) : std::string_view();
+    const QString lowered = plain ? QString() : statusRaw.toLower();
+    const auto any = [&](std::initializer_list<std::string_view> words) {
+        for (const std::string_view w : words) {
+            if (plain ? ascii.find(w) != std::string_view::npos : lowered.contains(QLatin1String(w.data(), qsizetype(w.size()))))
                 return true;
         }
         return false;

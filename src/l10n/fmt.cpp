@@ -126,7 +126,12 @@ QString Fmt::daysAway(const QDateTime &t) const
 
 std::optional<QString> Fmt::dueRelative(const QDateTime &t) const
 {
-    const qint64 s = SchoolTime::now().msecsTo(t) / 1000;
+    return dueRelative(t, SchoolTime::now());
+}
+
+std::optional<QString> Fmt::dueRelative(const QDateTime &t, const QDateTime &reference) const
+{
+    const qint64 s = reference.msecsTo(t) / 1000;
     if (s < 1 || s > 172800)
         return std::nullopt;
     const qint64 m = (s + 59) / 60;

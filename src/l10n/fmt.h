@@ -35,6 +35,7 @@ public:
     QString daysAway(const QDateTime &t) const;
     // "in 5 min" / "in 3 h" for the next 48 hours, otherwise none.
     std::optional<QString> dueRelative(const QDateTime &t) const;
+    std::optional<QString> dueRelative(const QDateTime &t, const QDateTime &reference) const;
     QString ago(const QDateTime &then, const QDateTime &now) const;
     QString duration(qint64 seconds, bool withSeconds) const;
     QString decimal(double x) const;

@@ -27,7 +27,7 @@ QList<Homework> firstFive(QList<Homework> list)
 // Ticked off in the app while the school still lists it as not handed in.
 bool awaitingHandIn(const HomeworkView &v, const Homework &h, bool late)
 {
-    if (!v.requiresSubmission(h) || !v.dismissed.contains(h.id))
+    if (!v.dismissed.contains(h.id) || !v.requiresSubmission(h))
         return false;
     const HomeworkState s = v.stateOf(h);
     return s == HomeworkState::upcoming || (s == HomeworkState::overdue && v.showOverdue && late);
@@ -56,6 +56,11 @@ bool HomeworkView::missedDeadlineIsLate() const
 bool HomeworkView::isFinishedAwaitingHandIn(const Homework &h) const
 {
     return awaitingHandIn(*this, h, missedDeadlineIsLate());
+}
+
+bool HomeworkView::isFinishedAwaitingHandIn(const Homework &h, bool late) const
+{
+    return awaitingHandIn(*this, h, late);
 }
 
 bool HomeworkView::isOnlyPastDeadline(const Homework &h) const
@@ -143,26 +148,15 @@ QString withRelative(const QString &line, const std::optional<QString> &relative
 
 QString HomeworkView::deadlineText(const Homework &h, const Fmt &fmt) const
 {
-    const auto d = h.effectiveDeadline();
-    if (isOnlyPastDeadline(h)) {
-        const L &l = fmt.strings();
-        if (!d)
-            return l.translate("HomeworkRules", "Past deadline");
-        return l.translate("HomeworkRules", "Past deadline · %1").arg(fmt.deadline(d));
-    }
-    return fmt.deadline(d);
+    const HomeworkState s = stateOf(h);
+    // Only missed work asks whether that makes it late.
+    return HomeworkRules::deadlineText(h, s, s == HomeworkState::overdue && missedDeadlineIsLate(), fmt, SchoolTime::now());
 }
 
 QString HomeworkView::deadlineLine(const Homework &h, const Fmt &fmt) const
 {
-    const auto d = h.effectiveDeadline();
     const HomeworkState s = stateOf(h);
-    if (s == HomeworkState::overdue && missedDeadlineIsLate())
-        return fmt.strings().translate("HomeworkRules", "Overdue · %1").arg(fmt.deadline(d));
-    const QString text = deadlineText(h, fmt);
-    if (s != HomeworkState::upcoming || !d)
-        return text;
-    return withRelative(text, fmt.dueRelative(*d));
+    return HomeworkRules::deadlineLine(h, s, s == HomeworkState::overdue && missedDeadlineIsLate(), fmt, SchoolTime::now());
 }
 
 QString HomeworkView::dueLine(const Homework &h, const Fmt &fmt) const
@@ -251,6 +245,29 @@ QString typeLabel(const Homework &h, const L &l)
     case HomeworkTypeWord::school: break;
     }
     return h.typeCode;
+}
+
+QString deadlineText(const Homework &h, HomeworkState s, bool late, const Fmt &fmt, const QDateTime &reference)
+{
+    const auto d = h.effectiveDeadline();
+    if (s == HomeworkState::overdue && !late) {
+        const L &l = fmt.strings();
+        if (!d)
+            return l.translate("HomeworkRules", "Past deadline");
+        return l.translate("HomeworkRules", "Past deadline · %1").arg(fmt.deadline(d, reference));
+    }
+    return fmt.deadline(d, reference);
+}
+
+QString deadlineLine(const Homework &h, HomeworkState s, bool late, const Fmt &fmt, const QDateTime &reference)
+{
+    const auto d = h.effectiveDeadline();
+    if (s == HomeworkState::overdue && late)
+        return fmt.strings().translate("HomeworkRules", "Overdue · %1").arg(fmt.deadline(d, reference));
+    const QString text = deadlineText(h, s, late, fmt, reference);
+    if (s != HomeworkState::upcoming || !d)
+        return text;
+    return withRelative(text, fmt.dueRelative(*d, reference));
 }
 
 QList<HomeworkBucket> upcomingBuckets(const QList<Homework> &list, const QDateTime &now, const L &l)

@@ -44,6 +44,8 @@ struct HomeworkView {
     // Whether a passed deadline means the work is missing (known hand-ins exist).
     bool missedDeadlineIsLate() const;
     bool isFinishedAwaitingHandIn(const Homework &h) const;
+    // The same where `late` is missedDeadlineIsLate(), worked out once for a list.
+    bool isFinishedAwaitingHandIn(const Homework &h, bool late) const;
     bool isOnlyPastDeadline(const Homework &h) const;
 
     QList<Homework> openHomework() const;
@@ -83,5 +85,11 @@ QList<HomeworkBucket> upcomingBuckets(const QList<Homework> &list, const QDateTi
 
 // "Test", "Homework", "Task", or the school's own type text.
 QString typeLabel(const Homework &h, const L &l);
+
+// The texts of HomeworkView read for work in state `s` at `reference`, where
+// `late` says whether a missed deadline means late work. A list works out
+// the state and `late` once and writes its rows' texts only when shown.
+QString deadlineText(const Homework &h, HomeworkState s, bool late, const Fmt &fmt, const QDateTime &reference);
+QString deadlineLine(const Homework &h, HomeworkState s, bool late, const Fmt &fmt, const QDateTime &reference);
 
 } // namespace HomeworkRules

@@ -2,52 +2,74 @@
 
 #include "text_joins.h"
 
+#include "school_time.h"
+
 DeadlineRow DeadlineRow::of(const Homework &h, const HomeworkView &view, const Fmt &fmt, bool isNew)
 {
-    const L &l = fmt.strings();
+    const bool late = view.missedDeadlineIsLate();
+    DeadlineRow row = facts(h, view, late, isNew);
+    row.writeTexts(h, fmt, late, SchoolTime::now());
+    return row;
+}
+
+DeadlineRow DeadlineRow::facts(const Homework &h, const HomeworkView &view, bool late, bool isNew)
+{
     DeadlineRow row;
     row.homeworkId = h.id;
-    row.title = TextJoins::keepNumbersTogether(h.title);
-    const QString shortName = shortCourseName(h.course);
-    row.course = shortName.isEmpty() ? h.course : shortName;
     row.state = view.stateOf(h);
-    row.late = row.state == HomeworkState::overdue && view.missedDeadlineIsLate();
+    row.late = row.state == HomeworkState::overdue && late;
     const bool open = row.state == HomeworkState::upcoming || row.state == HomeworkState::overdue;
     row.showCourse = row.state == HomeworkState::archived || row.state == HomeworkState::submitted || row.late;
     row.isNew = isNew;
-    const QString deadline = view.deadlineLine(h, fmt);
-    row.openLine = row.late || row.course.isEmpty() ? deadline : row.course + QStringLiteral(" · ") + deadline;
-    row.awaitingHandIn = open && view.isFinishedAwaitingHandIn(h);
+    row.awaitingHandIn = open && view.isFinishedAwaitingHandIn(h, late);
     row.isTest = h.isTest();
-    row.typeLabel = HomeworkRules::typeLabel(h, l);
     row.grade = h.grade.value_or(QString());
-    if (row.state == HomeworkState::submitted && h.firstSubmit)
-        row.submittedWhen = l.translate("DeadlineRow", "Submitted %1").arg(fmt.deadline(h.firstSubmit));
     row.extended = open && h.elasticDeadline && h.deadline && *h.elasticDeadline > *h.deadline;
+    return row;
+}
+
+bool DeadlineRow::sameFacts(const DeadlineRow &o) const
+{
+    return homeworkId == o.homeworkId && state == o.state && late == o.late && showCourse == o.showCourse && isNew == o.isNew
+        && awaitingHandIn == o.awaitingHandIn && isTest == o.isTest && grade == o.grade && extended == o.extended;
+}
+
+void DeadlineRow::writeTexts(const Homework &h, const Fmt &fmt, bool late, const QDateTime &reference)
+{
+    const L &l = fmt.strings();
+    title = TextJoins::keepNumbersTogether(h.title);
+    const QString shortName = shortCourseName(h.course);
+    course = shortName.isEmpty() ? h.course : shortName;
+    const bool open = state == HomeworkState::upcoming || state == HomeworkState::overdue;
+    const QString deadline = HomeworkRules::deadlineLine(h, state, late, fmt, reference);
+    openLine = this->late || course.isEmpty() ? deadline : course + QStringLiteral(" · ") + deadline;
+    typeLabel = HomeworkRules::typeLabel(h, l);
+    submittedWhen.clear();
+    if (state == HomeworkState::submitted && h.firstSubmit)
+        submittedWhen = l.translate("DeadlineRow", "Submitted %1").arg(fmt.deadline(h.firstSubmit, reference));
 
     // The lines under the title, in the order they are drawn.
     QStringList spoken;
-    if (row.showCourse && !row.course.isEmpty())
-        spoken << row.course;
-    if (row.state == HomeworkState::archived)
+    if (showCourse && !course.isEmpty())
+        spoken << course;
+    if (state == HomeworkState::archived)
         spoken << l.translate("DeadlineRow", "Archived");
-    if (row.state == HomeworkState::submitted) {
+    if (state == HomeworkState::submitted) {
         spoken << l.translate("DeadlineRow", "Submitted");
-        if (!row.grade.isEmpty())
-            spoken << row.grade;
+        if (!grade.isEmpty())
+            spoken << grade;
     }
     if (open)
-        spoken << (row.showCourse ? deadline : row.openLine);
-    if (row.awaitingHandIn)
+        spoken << (showCourse ? deadline : openLine);
+    if (awaitingHandIn)
         spoken << l.translate("DeadlineRow", "Awaiting submission");
-    if (row.isTest)
-        spoken << row.typeLabel;
-    if (!row.submittedWhen.isEmpty())
-        spoken << row.submittedWhen;
-    if (row.extended)
+    if (isTest)
+        spoken << typeLabel;
+    if (!submittedWhen.isEmpty())
+        spoken << submittedWhen;
+    if (extended)
         spoken << l.translate("DeadlineRow", "extended");
-    row.spokenStatus = spoken.join(QStringLiteral(", "));
-    return row;
+    spokenStatus = spoken.join(QStringLiteral(", "));
 }
 
 DeadlineListModel::State DeadlineListModel::stateOf(HomeworkState state)

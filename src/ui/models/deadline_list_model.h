@@ -31,8 +31,14 @@ struct DeadlineRow {
     QString spokenStatus;
 
     bool operator==(const DeadlineRow &) const = default;
+    // Equal in everything but the texts (which follow from these and the assignment).
+    bool sameFacts(const DeadlineRow &other) const;
 
     static DeadlineRow of(const Homework &h, const HomeworkView &view, const Fmt &fmt, bool isNew);
+    // The row without its texts, where `late` is the view's missedDeadlineIsLate().
+    static DeadlineRow facts(const Homework &h, const HomeworkView &view, bool late, bool isNew);
+    // Writes the texts of a row made by facts(), read at `reference`.
+    void writeTexts(const Homework &h, const Fmt &fmt, bool late, const QDateTime &reference);
 };
 
 class DeadlineListModel : public RowListModel<DeadlineRow>

@@ -19,15 +19,35 @@ HomeworkModel::SectionKind bucketSection(HomeworkBucketKind kind)
 
 } // namespace
 
-HomeworkRow HomeworkRow::of(const Homework &h, const HomeworkView &view, const Fmt &fmt, bool isNew)
+HomeworkRow HomeworkRow::of(const Homework &h, const HomeworkView &view, const L &strings, bool late, bool isNew)
 {
     HomeworkRow row;
-    row.line = DeadlineRow::of(h, view, fmt, isNew);
+    row.line = DeadlineRow::facts(h, view, late, isNew);
     row.starred = view.starred.contains(h.id);
     row.finished = view.dismissed.contains(h.id);
-    row.canFinish = view.requiresSubmission(h);
+    row.canFinish = row.line.state == HomeworkState::upcoming || row.line.state == HomeworkState::overdue;
     row.finishedButOpen = row.finished && row.canFinish;
+    row.work = h;
+    row.strings = &strings;
+    row.missedIsLate = late;
+    row.reference = view.now;
     return row;
+}
+
+const DeadlineRow &HomeworkRow::written() const
+{
+    if (!m_written && strings) {
+        line.writeTexts(work, Fmt(*strings), missedIsLate, reference);
+        m_written = true;
+    }
+    return line;
+}
+
+bool HomeworkRow::operator==(const HomeworkRow &o) const
+{
+    return line.sameFacts(o.line) && starred == o.starred && finished == o.finished && canFinish == o.canFinish
+        && highlighted == o.highlighted && finishedButOpen == o.finishedButOpen && strings == o.strings
+        && missedIsLate == o.missedIsLate && reference == o.reference && work == o.work;
 }
 
 QVariant HomeworkRowListModel::data(const QModelIndex &index, int role) const
@@ -41,6 +61,12 @@ QVariant HomeworkRowListModel::data(const QModelIndex &index, int role) const
     case CanFinishRole: return r->canFinish;
     case HighlightedRole: return r->highlighted;
     case FinishedButOpenRole: return r->finishedButOpen;
+    case DeadlineListModel::TitleRole:
+    case DeadlineListModel::CourseRole:
+    case DeadlineListModel::OpenLineRole:
+    case DeadlineListModel::TypeLabelRole:
+    case DeadlineListModel::SubmittedWhenRole:
+    case DeadlineListModel::SpokenStatusRole: return DeadlineListModel::roleData(r->written(), role);
     }
     return DeadlineListModel::roleData(r->line, role);
 }
@@ -198,7 +224,7 @@ void HomeworkModel::rebuild()
             auto add = [&](SectionKind kind, const QList<Homework> &list, QString title, QString count, QString footer = {}) {
                 QList<HomeworkRow> &out = rows[int(kind)];
                 for (const Homework &h : list) {
-                    HomeworkRow row = HomeworkRow::of(h, view, fmt, state.isNewHomework(h.id));
+                    HomeworkRow row = HomeworkRow::of(h, view, l, late, state.isNewHomework(h.id));
                     row.highlighted = m_wide && h.id == m_selectedId;
                     out.append(row);
                 }
@@ -371,9 +397,10 @@ void PastHomeworkModel::rebuild()
         const L &l = fmt.strings();
         const HomeworkView view{state.homework(), state.dismissed(), state.starred(), state.showOverdue(), state.hasEskraPortal(),
                                 SchoolTime::now()};
+        const bool late = view.missedDeadlineIsLate();
         for (const Homework &h : HomeworkRules::search(view.previousHomework(), m_query.trimmed()))
-            rows.append(HomeworkRow::of(h, view, fmt, state.isNewHomework(h.id)));
-        m_emptyMessage = view.missedDeadlineIsLate()
+            rows.append(HomeworkRow::of(h, view, l, late, state.isNewHomework(h.id)));
+        m_emptyMessage = late
             ? l.translate("PastHomeworkScreen", "Completed, submitted and hidden overdue assignments will appear here.")
             : l.translate("PastHomeworkScreen", "Completed, submitted and hidden past-deadline assignments will appear here.");
     }

@@ -10,9 +10,12 @@
 #include <QtQml/qqmlregistration.h>
 
 // One assignment of the homework lists: its deadline row and the student's
-// own marks on it.
+// own marks on it. The texts of the deadline row are written the first time a
+// view asks for one (written()): a list of two thousand only ever shows a
+// screenful, and a rebuild runs on every change and every minute.
 struct HomeworkRow {
-    DeadlineRow line;
+    // Its facts at once, its texts once written().
+    mutable DeadlineRow line;
     bool starred = false;
     // Ticked off in the app.
     bool finished = false;
@@ -22,9 +25,21 @@ struct HomeworkRow {
     // Ticked off in the app while the school still lists it as open.
     bool finishedButOpen = false;
 
-    bool operator==(const HomeworkRow &) const = default;
+    // What the texts are written from.
+    Homework work;
+    const L *strings = nullptr;
+    bool missedIsLate = false;
+    QDateTime reference;
 
-    static HomeworkRow of(const Homework &h, const HomeworkView &view, const Fmt &fmt, bool isNew);
+    const DeadlineRow &written() const;
+    // Rows made from the same things show the same texts, written or not.
+    bool operator==(const HomeworkRow &other) const;
+
+    // `late` is the view's missedDeadlineIsLate(), worked out once for the list.
+    static HomeworkRow of(const Homework &h, const HomeworkView &view, const L &strings, bool late, bool isNew);
+
+private:
+    mutable bool m_written = false;
 };
 
 class HomeworkRowListModel : public RowListModel<HomeworkRow>

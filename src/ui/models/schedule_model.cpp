@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
@@ -363,38 +364,56 @@ void ScheduleModel::rebuild()
                 week.append(e);
         week = Timetable::sortedByStart(week);
 
+        // Texts every block may repeat, made once per rebuild.
+        const QString untitled = l.translate("LessonDetail", "Untitled timetable entry");
+        const QString nowText = l.translate("TimelineBlock", "Now");
+        const QString examText = l.translate("TimelineBlock", "Exam");
+        const QString cancelledText = l.translate("TimelineBlock", "Cancelled");
+        const QString comma = QStringLiteral(", ");
+        QHash<QString, QString> roomLines;
         const auto block = [&](const CalendarEvent &e, int column, const QDateTime &origin, int startHour, double hourHeight,
                                double minHeight, bool markNow) {
             TimelineBlock b;
             b.eventId = e.id;
-            b.subject = e.subject.trimmed().isEmpty() ? l.translate("LessonDetail", "Untitled timetable entry") : e.subject;
+            b.subject = e.subject.trimmed().isEmpty() ? untitled : e.subject;
             b.kindName = eventKindName(e.kind);
             b.cancelled = e.kind == EventKind::lessonCancelled;
             b.exam = e.kind == EventKind::exam;
             b.isNow = markNow && e.start <= now && now < e.end;
             b.info = e.timeRange();
-            if (!provided(e.room).isEmpty())
-                b.info += QStringLiteral(" · ") + Fmt::unbroken(fmt.roomLabel(provided(e.room)));
+            if (const QString room = provided(e.room); !room.isEmpty()) {
+                auto line = roomLines.constFind(room);
+                if (line == roomLines.cend())
+                    line = roomLines.insert(room, QStringLiteral(" · ") + Fmt::unbroken(fmt.roomLabel(room)));
+                b.info += *line;
+            }
             b.column = column;
             const double top = TimelineSpan::wallHours(e.start, origin, startHour) * hourHeight;
             const double bottom = TimelineSpan::wallHours(e.end, origin, startHour) * hourHeight;
             b.top = top;
             b.height = std::max(minHeight, bottom - top - 3);
-            QStringList spoken{b.subject};
+            b.spokenName = b.subject;
             if (b.isNow)
-                spoken << l.translate("TimelineBlock", "Now");
+                b.spokenName += comma + nowText;
             if (b.exam)
-                spoken << l.translate("TimelineBlock", "Exam");
+                b.spokenName += comma + examText;
             if (b.cancelled)
-                spoken << l.translate("TimelineBlock", "Cancelled");
-            spoken << b.info;
-            b.spokenName = spoken.join(QStringLiteral(", "));
+                b.spokenName += comma + cancelledText;
+            b.spokenName += comma + b.info;
             return b;
         };
+
+        // The school day each entry of the week starts on.
+        QList<QDate> weekDates;
+        weekDates.reserve(week.size());
+        for (const CalendarEvent &e : week)
+            weekDates.append(SchoolTime::wall(e.start).date());
+        QList<QDate> columnDates;
 
         // The strip: Monday to Sunday of the selected week.
         for (int i = 0; i < 7; ++i) {
             const QDateTime d = SchoolTime::addDays(weekStart, i);
+            const QDate date = SchoolTime::wall(d).date();
             DayRow r;
             r.day = d;
             r.weekday = fmt.weekdayShort(d);
@@ -402,16 +421,24 @@ void ScheduleModel::rebuild()
             r.longDay = fmt.longDay(d);
             r.selected = SchoolTime::sameDay(d, day);
             r.today = SchoolTime::sameDay(d, now);
-            r.hasEvents = std::any_of(week.begin(), week.end(), [&](const CalendarEvent &e) {
-                return countsForDot(e) && SchoolTime::sameDay(e.start, d);
-            });
+            bool hasAny = false;
+            for (qsizetype k = 0; k < week.size(); ++k) {
+                if (weekDates[k] != date)
+                    continue;
+                hasAny = true;
+                if (countsForDot(week[k])) {
+                    r.hasEvents = true;
+                    break;
+                }
+            }
             strip.append(r);
             // The grid keeps Monday to Friday, and a weekend day that has
             // something on it or is the selected one.
             const bool weekend = i >= 5;
-            const bool hasAny = std::any_of(week.begin(), week.end(), [&](const CalendarEvent &e) { return SchoolTime::sameDay(e.start, d); });
-            if (!weekend || hasAny || r.selected)
+            if (!weekend || hasAny || r.selected) {
                 columns.append(r);
+                columnDates.append(date);
+            }
         }
 
         // The day.
@@ -450,9 +477,9 @@ void ScheduleModel::rebuild()
             m_weekHours = hourRows(start, end, hourHeight);
             for (int c = 0; c < columns.size(); ++c) {
                 const QDateTime origin = SchoolTime::atTime(columns[c].day, start, 0);
-                for (const CalendarEvent &e : week)
-                    if (SchoolTime::sameDay(e.start, columns[c].day))
-                        weekBlocks.append(block(e, c, origin, start, hourHeight, 36 * s, true));
+                for (qsizetype k = 0; k < week.size(); ++k)
+                    if (weekDates[k] == columnDates[c])
+                        weekBlocks.append(block(week[k], c, origin, start, hourHeight, 36 * s, true));
                 if (columns[c].today && now >= origin) {
                     const double y = TimelineSpan::wallHours(now, origin, start) * hourHeight;
                     if (y <= m_weekHeight) {
