@@ -10,6 +10,7 @@
 #include "storage.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -194,6 +195,55 @@ private Q_SLOTS:
         QCOMPARE(closing[1].countText, QStringLiteral("1 assignment"));
         QVERIFY(closing[1].footer.contains(QStringLiteral("outside ESKRA")));
         QCOMPARE(model.showOverdueText(), QStringLiteral("Show past-deadline homework"));
+    }
+
+    // Rows write their texts only when a view asks; every role reads as the
+    // deadline row of the same work does, and a day later the rows that stay
+    // in place follow the clock rather than keep what they wrote.
+    void rowTextsWhenAsked_data()
+    {
+        QTest::addColumn<bool>("handedIn");
+        QTest::newRow("missed work is late") << true;
+        QTest::newRow("missed work is past deadline") << false;
+    }
+
+    void rowTextsWhenAsked()
+    {
+        QFETCH(bool, handedIn);
+        loadState(homework(handedIn));
+        m_state->markHomeworkDone(QStringLiteral("h1"));
+        HomeworkModel model;
+        model.setState(m_state.get());
+        model.setShowOverdue(true);
+        const auto compareAll = [&](QStringList &openLines) {
+            const HomeworkView view = m_state->homeworkView();
+            for (HomeworkSectionListModel *sections : {model.sections(), model.closingSections()})
+                for (const HomeworkSection &s : sections->rows())
+                    for (int i = 0; i < s.rows->rowCount(); ++i) {
+                        const QModelIndex index = s.rows->index(i);
+                        const QString id = s.rows->data(index, DeadlineListModel::HomeworkIdRole).toString();
+                        const auto h = std::find_if(m_state->homework().begin(), m_state->homework().end(),
+                                                    [&](const Homework &w) { return w.id == id; });
+                        QVERIFY(h != m_state->homework().end());
+                        const DeadlineRow expected = DeadlineRow::of(*h, view, m_state->fmt(), m_state->isNewHomework(id));
+                        for (int role = DeadlineListModel::HomeworkIdRole; role <= DeadlineListModel::SpokenStatusRole; ++role)
+                            QCOMPARE(s.rows->data(index, role), DeadlineListModel::roleData(expected, role));
+                        openLines << id + QLatin1Char(' ') + s.rows->data(index, DeadlineListModel::OpenLineRole).toString();
+                    }
+        };
+        const auto restoreClock = qScopeGuard([this, start = m_now] { m_now = start; });
+        QStringList before, after;
+        compareAll(before);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(before.contains(QStringLiteral("h1 Mathematics · Tomorrow 18:00\u00A0· in\u00A033\u00A0h")),
+                 qPrintable(before.join(" | ")));
+        m_now = m_now.addDays(1);
+        model.rebuild();
+        compareAll(after);
+        QCOMPARE(after.size(), before.size());
+        QVERIFY2(after.contains(QStringLiteral("h1 Mathematics · Today 18:00\u00A0· in\u00A09\u00A0h")),
+                 qPrintable(after.join(" | ")));
     }
 
     // Ticking off moves the work to its section at once and into the stored
