@@ -3,18 +3,28 @@
 #include "view_main.h"
 
 #include "demo.h"
+#include "fake_eskra.h"
 #include "theme.h"
 
+#include <QFile>
 #include <QQuickItem>
+#include <QScopeGuard>
+
+using namespace std::chrono_literals;
 
 // The Grades tab of the real app over the sample school: seven subjects with
 // one mark each (Mathematics 8, Physics 7, English Literature 9, Biology 6,
-// Computer Science 9, History 7, Chemistry 8).
+// Computer Science 9, History 7, Chemistry 8). The refresh tests sign in to
+// the school stand-in instead, whose grades the test can change.
 class TestGrades : public QObject
 {
     Q_OBJECT
 
     AppFixture m_app;
+    // The tab signed in to the school stand-in, for the refresh tests.
+    std::optional<TestTls> m_tls;
+    std::unique_ptr<FakeEskra> m_school;
+    std::unique_ptr<AppFixture> m_signedIn;
 
     QQuickItem *item(const char *name) const { return m_app.item(QLatin1String(name)); }
     QString text(const char *name) const
@@ -109,6 +119,38 @@ class TestGrades : public QObject
         QTRY_VERIFY(!m_app.app->state().refreshing());
     }
 
+    // The app signed in to the school stand-in, on the Grades tab at the
+    // smallest window. It takes the place of the sample school's app, so the
+    // tests that use it come last.
+    void startSignedIn()
+    {
+        m_app.stop();
+        m_tls = TestTls::generate();
+        QVERIFY(m_tls);
+        m_school = std::make_unique<FakeEskra>();
+        m_school->setFixtureDir(QStringLiteral(TOLLO_FIXTURES "/eskra"));
+        QVERIFY(m_school->start(*m_tls));
+        m_signedIn = std::make_unique<AppFixture>();
+        AppFixture &app = *m_signedIn;
+        app.school = EskraConnection{m_school->origin(), {m_tls->certificate}, 5s, 5s};
+        app.secretService = QStringLiteral("TolloGradesSignedIn-%1").arg(QCoreApplication::applicationPid());
+        StorageOptions options;
+        options.settingsFile = app.dir.filePath(QStringLiteral("prefs.ini"));
+        options.directory = app.dir.filePath(QStringLiteral("data"));
+        QDir().mkpath(*options.directory);
+        options.secretService = app.secretService;
+        {
+            AuthStore auth(Storage::open(options));
+            awaitSync(auth.save(QString::fromLatin1(FakeEskra::defaultToken)));
+        }
+        QVERIFY(app.start(SchoolTime::fromWall(2025, 3, 10, 11, 20)));
+        app.app->settings().setLanguage(LanguageChoice::en);
+        app.window()->resize(360, 560);
+        QTRY_VERIFY_WITH_TIMEOUT(!app.app->state().refreshing() && app.app->state().lastUpdated(), 20000);
+        QMetaObject::invokeMethod(app.item(QStringLiteral("mainShell")), "select", Q_ARG(QVariant, 3));
+        QTRY_VERIFY(AppFixture::shown(app.item(QStringLiteral("gradesScreen"))));
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -119,7 +161,14 @@ private Q_SLOTS:
         showGrades();
     }
 
-    void cleanupTestCase() { m_app.stop(); }
+    void cleanupTestCase()
+    {
+        m_app.stop();
+        if (m_signedIn) {
+            awaitSync(m_signedIn->app->auth().clear());
+            m_signedIn->stop();
+        }
+    }
 
     // The hero and the cards say what the rules make of the sample grades, in their colours.
     void overviewFollowsTheRules()
@@ -320,6 +369,110 @@ private Q_SLOTS:
         closeSubject();
     }
 
+    // Tab at the smallest window reaches every control of the tab and of the
+    // subject page, each scrolled into view as it gets the focus.
+    void keyboardReachesEveryControl_data()
+    {
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QStringList>("controls");
+        const QStringList cards{"Biology", "Chemistry", "Computer Science", "English Literature", "History", "Mathematics", "Physics"};
+        QStringList tab{"gradeSearch"};
+        for (const QString &name : cards)
+            tab << QStringLiteral("subjectCard ") + name;
+        QTest::newRow("grades tab") << QString() << "gradesList" << "accountButton" << tab;
+        QTest::newRow("subject page") << "Physics" << "subjectGradesList" << "backButton"
+                                      << QStringList{"targetChoice", "fewerMarks", "moreMarks", "whatIfSlider"};
+    }
+
+    void keyboardReachesEveryControl()
+    {
+        QFETCH(QString, subject);
+        QFETCH(QString, list);
+        QFETCH(QString, from);
+        QFETCH(QStringList, controls);
+        setLook(360, false, LanguageChoice::en, 560);
+        // With a target the page has the buttons for the number of next marks.
+        m_app.app->state().setTarget(8, QStringLiteral("Physics"));
+        const auto cleanup = qScopeGuard([this] { m_app.app->state().setTarget(std::nullopt, QStringLiteral("Physics")); });
+        if (subject.isEmpty())
+            showGrades();
+        else
+            openSubject(subject);
+        QVERIFY(!QTest::currentTestFailed());
+        QQuickItem *screen = item(subject.isEmpty() ? "gradesScreen" : "subjectGradesScreen");
+        QQuickItem *flick = AppFixture::find(screen, list);
+        QVERIFY(flick);
+        m_app.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_app.window()));
+        AppFixture::find(screen, from)->forceActiveFocus(Qt::TabFocusReason);
+        QStringList reached;
+        for (int i = 0; i < 30; ++i) {
+            QTest::keyClick(m_app.window(), Qt::Key_Tab);
+            QQuickItem *focus = m_app.window()->activeFocusItem();
+            QVERIFY(focus);
+            if (focus == AppFixture::find(screen, from))
+                reached << from;
+            // A text field's focus sits in its editor.
+            while (focus && focus != flick && focus->objectName().isEmpty())
+                focus = focus->parentItem();
+            if (!focus || !flick->isAncestorOf(focus))
+                continue;
+            const QString name = focus->objectName() == QLatin1String("subjectCard")
+                ? QStringLiteral("subjectCard ") + focus->property("name").toString()
+                : focus->objectName();
+            if (!reached.contains(name))
+                reached << name;
+            const QRectF seen = focus->mapRectToItem(flick, QRectF(0, 0, focus->width(), focus->height()));
+            QTRY_VERIFY2(seen.top() >= 0 && seen.bottom() <= flick->height(), qPrintable(name + QStringLiteral(" out of view")));
+        }
+        QVERIFY2(reached.contains(from), qPrintable(from + QStringLiteral(" never came round again")));
+        for (const QString &control : controls)
+            QVERIFY2(reached.contains(control), qPrintable(control + QStringLiteral(" not reached: ") + reached.join(", ")));
+        if (!subject.isEmpty())
+            closeSubject();
+    }
+
+    // Enter, Return and Space open a subject from its card and press the
+    // page's buttons; Escape goes back to the tab.
+    void keysActivateAndEscapeGoesBack_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+
+    void keysActivateAndEscapeGoesBack()
+    {
+        QFETCH(int, key);
+        setLook(1024, false, LanguageChoice::en);
+        m_app.app->state().setTarget(8, QStringLiteral("Physics"));
+        const auto cleanup = qScopeGuard([this] { m_app.app->state().setTarget(std::nullopt, QStringLiteral("Physics")); });
+        showGrades();
+        m_app.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_app.window()));
+        QQuickItem *physics = card(QStringLiteral("Physics"));
+        QVERIFY(physics);
+        physics->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_app.window(), Qt::Key(key));
+        QTRY_VERIFY(AppFixture::shown(item("subjectGradesScreen")));
+        QTRY_COMPARE(item("subjectGradesScreen")->property("title").toString(), QStringLiteral("Physics"));
+
+        QCOMPARE(text("nextMarks"), QStringLiteral("Next marks: 3"));
+        item("moreMarks")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_app.window(), Qt::Key(key));
+        QTRY_COMPARE(text("nextMarks"), QStringLiteral("Next marks: 4"));
+        item("fewerMarks")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_app.window(), Qt::Key(key));
+        QTRY_COMPARE(text("nextMarks"), QStringLiteral("Next marks: 3"));
+
+        QTest::keyClick(m_app.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!item("subjectGradesScreen"));
+        QTRY_VERIFY(AppFixture::shown(item("gradesScreen")));
+    }
+
     // A screen reader gets a name for every control and every text, in both languages.
     void screenReaderGetsEverything_data()
     {
@@ -426,6 +579,77 @@ private Q_SLOTS:
         AppFixture::screenshot(fresh.window(), QStringLiteral("grades-issue-narrow-light-pl"));
         awaitSync(fresh.app->auth().clear());
         fresh.stop();
+    }
+
+    // Pulled down far enough, or refreshed with F5, the tab shows the grade a
+    // teacher posted since; a short pull leaves the list as it was. Signed in
+    // to the school stand-in.
+    void refreshShowsNewGrades_data()
+    {
+        QTest::addColumn<int>("pull");
+        QTest::addColumn<bool>("reloads");
+        QTest::newRow("pulled far enough") << 300 << true;
+        QTest::newRow("pulled a little") << 50 << false;
+        QTest::newRow("F5") << 0 << true;
+    }
+
+    void refreshShowsNewGrades()
+    {
+        QFETCH(int, pull);
+        QFETCH(bool, reloads);
+        if (!m_signedIn) {
+            startSignedIn();
+            QVERIFY(!QTest::currentTestFailed());
+        }
+        AppFixture &app = *m_signedIn;
+        AppState &state = app.app->state();
+        const auto heroGrades = [&] { return app.item(QStringLiteral("heroGrades"))->property("text").toString(); };
+        const auto subjects = [&] {
+            QStringList names;
+            for (QQuickItem *c : AppFixture::shownItems(app.item(QStringLiteral("subjectCards")), QStringLiteral("subjectCard")))
+                names << c->property("name").toString();
+            return names;
+        };
+        QFile fixture(QStringLiteral(TOLLO_FIXTURES "/eskra/grades_student_list.json"));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        const QByteArray base = fixture.readAll();
+        m_school->setFixture(QStringLiteral("grades_student_list"), base);
+        awaitSync(state.loadGrades());
+        QTRY_COMPARE(subjects(), (QStringList{"Mathematics", "Physics"}));
+        QCOMPARE(heroGrades(), QStringLiteral("3 grades"));
+
+        // A teacher posts a Chemistry mark.
+        QByteArray posted = base;
+        const QByteArray physics = R"({"ci_name": "Physics", "column_name": "Mechanics test", "group_name": "Term 1", "grade": "7"})";
+        QVERIFY(posted.contains(physics));
+        posted.replace(physics, physics + R"(, {"ci_name": "Chemistry", "column_name": "Titration", "group_name": "Term 2", "grade": "9"})");
+        m_school->setFixture(QStringLiteral("grades_student_list"), posted);
+        app.setClock(app.now.addSecs(60));
+        app.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(app.window()));
+        if (pull > 0) {
+            QQuickItem *list = app.item(QStringLiteral("gradesList"));
+            const QPoint from = list->mapToScene(QPointF(list->width() / 2, 40)).toPoint();
+            QTest::mousePress(app.window(), Qt::LeftButton, Qt::NoModifier, from);
+            for (int dy = 10; dy <= pull; dy += 10)
+                QTest::mouseMove(app.window(), from + QPoint(0, dy), 10);
+            QTest::mouseRelease(app.window(), Qt::LeftButton, Qt::NoModifier, from + QPoint(0, pull), 10);
+            // Let go, the list springs back.
+            QTRY_COMPARE(list->property("contentY").toDouble(), 0.0);
+        } else {
+            QTest::keyClick(app.window(), Qt::Key_F5);
+        }
+        if (reloads) {
+            // A loaded machine can take seconds over a download.
+            QTRY_COMPARE_WITH_TIMEOUT(subjects(), (QStringList{"Chemistry", "Mathematics", "Physics"}), 20000);
+            QCOMPARE(heroGrades(), QStringLiteral("4 grades"));
+        } else {
+            QTest::qWait(1500);
+            QCOMPARE(subjects(), (QStringList{"Mathematics", "Physics"}));
+        }
+        // A full refresh also moves the time of the last update; the grades alone do not.
+        QTRY_VERIFY(!state.refreshing());
+        QCOMPARE(state.lastUpdated() == std::optional<QDateTime>(app.now), pull == 0);
     }
 };
 
