@@ -203,6 +203,81 @@
     </message>
 </context>
 <context>
+    <name>ChatSession</name>
+    <message>
+        <source>Couldn&apos;t read the AI response.</source>
+        <translation>Nie udało się odczytać odpowiedzi AI.</translation>
+    </message>
+    <message>
+        <source>The web search did not finish. Try again; this answer has not been saved.</source>
+        <translation>Wyszukiwanie nie zostało ukończone. Spróbuj ponownie; odpowiedź nie została zapisana.</translation>
+    </message>
+    <message>
+        <source>The search returned no cited sources. Try a more specific question.</source>
+        <translation>Wyszukiwanie nie zwróciło cytowanych źródeł. Doprecyzuj pytanie.</translation>
+    </message>
+    <message>
+        <source>No API key set. Add one in AI Tutor settings.</source>
+        <translation>Brak klucza API. Dodaj go w ustawieniach korepetytora AI.</translation>
+    </message>
+    <message>
+        <source>The API key was rejected (%1). Check it in settings.</source>
+        <translation>Klucz API został odrzucony (%1). Sprawdź go w ustawieniach.</translation>
+    </message>
+    <message>
+        <source>The AI provider reported a billing problem with this API key (402). Check the account&apos;s plan or credit.</source>
+        <translation>Dostawca AI zgłosił problem z płatnościami dla tego klucza API (402). Sprawdź plan lub środki na koncie.</translation>
+    </message>
+    <message>
+        <source>The AI provider doesn&apos;t offer the selected model to this API key (404). Choose another model in Tutor settings.</source>
+        <translation>Dostawca AI nie udostępnia wybranego modelu dla tego klucza API (404). Wybierz inny model w ustawieniach Tutora.</translation>
+    </message>
+    <message>
+        <source>This request is too large for the AI provider (413). Remove an attachment or start a new chat.</source>
+        <translation>To zapytanie jest za duże dla dostawcy AI (413). Usuń załącznik albo zacznij nowy czat.</translation>
+    </message>
+    <message>
+        <source>The AI provider is getting too many requests from this key right now (429). Wait a minute, then try again.</source>
+        <translation>Dostawca AI dostaje teraz zbyt wiele zapytań z tego klucza (429). Odczekaj minutę i spróbuj ponownie.</translation>
+    </message>
+    <message>
+        <source>The AI provider is busy or unavailable right now (%1). Try again in a moment.</source>
+        <translation>Dostawca AI jest teraz przeciążony lub niedostępny (%1). Spróbuj ponownie za chwilę.</translation>
+    </message>
+    <message>
+        <source>The AI provider couldn&apos;t process this request (%1): %2</source>
+        <translation>Dostawca AI nie mógł przetworzyć tego zapytania (%1): %2</translation>
+    </message>
+    <message>
+        <source>The AI provider couldn&apos;t process this request (%1).</source>
+        <translation>Dostawca AI nie mógł przetworzyć tego zapytania (%1).</translation>
+    </message>
+    <message>
+        <source>The AI provider declined to answer this. Try asking in a different way.</source>
+        <translation>Dostawca AI odmówił odpowiedzi na to pytanie. Spróbuj zapytać inaczej.</translation>
+    </message>
+    <message>
+        <source>The answer was cut off at the length limit before it was complete. Try again, or ask for something shorter.</source>
+        <translation>Odpowiedź została ucięta na limicie długości, zanim była gotowa. Spróbuj ponownie albo poproś o coś krótszego.</translation>
+    </message>
+    <message>
+        <source>You&apos;re offline. Connect to Wi‑Fi or mobile data, then try again.</source>
+        <translation>Jesteś offline. Połącz się z Wi‑Fi lub danymi komórkowymi i spróbuj ponownie.</translation>
+    </message>
+    <message>
+        <source>The AI provider took too long to answer. Try again, or ask for a shorter answer.</source>
+        <translation>Dostawca AI odpowiadał zbyt długo. Spróbuj ponownie albo poproś o krótszą odpowiedź.</translation>
+    </message>
+    <message>
+        <source>Web search uses a text question. Remove the attachments and ask again.</source>
+        <translation>Wyszukiwanie w internecie korzysta z pytania tekstowego. Usuń załączniki i zapytaj ponownie.</translation>
+    </message>
+    <message>
+        <source>This answer needs a web search, which isn&apos;t available for this message. Turn on Automatic web search in Tutor settings and ask again with a text-only question.</source>
+        <translation>Ta odpowiedź wymaga wyszukiwania w internecie, które nie jest dostępne dla tej wiadomości. Włącz automatyczne wyszukiwanie w ustawieniach korepetytora i zapytaj ponownie samym tekstem.</translation>
+    </message>
+</context>
+<context>
     <name>ConfirmDialog</name>
     <message>
         <source>Cancel</source>
@@ -257,6 +332,93 @@
     <message>
         <source>All homework</source>
         <translation>Wszystkie zadania</translation>
+    </message>
+</context>
+<context>
+    <name>DemoTutor</name>
+    <message>
+        <source>Mon</source>
+        <translation>pon.</translation>
+    </message>
+    <message>
+        <source>Tue</source>
+        <translation>wt.</translation>
+    </message>
+    <message>
+        <source>Wed</source>
+        <translation>śr.</translation>
+    </message>
+    <message>
+        <source>Thu</source>
+        <translation>czw.</translation>
+    </message>
+    <message>
+        <source>Fri</source>
+        <translation>pt.</translation>
+    </message>
+    <message>
+        <source>Sat</source>
+        <translation>sob.</translation>
+    </message>
+    <message>
+        <source>Sun</source>
+        <translation>niedz.</translation>
+    </message>
+    <message>
+        <source>Review the formulas, then 10 practice questions</source>
+        <translation>Powtórz wzory, potem 10 zadań</translation>
+    </message>
+    <message>
+        <source>Plan the paragraphs and pick two quotes</source>
+        <translation>Plan akapitów i dwa cytaty</translation>
+    </message>
+    <message>
+        <source>Write up the measurements, then the conclusion</source>
+        <translation>Opisz pomiary i dopisz wnioski</translation>
+    </message>
+    <message>
+        <source>Read first, then answer 1 to 5</source>
+        <translation>Przeczytaj, potem odpowiedzi 1 do 5</translation>
+    </message>
+    <message>
+        <source>Start with the easiest part</source>
+        <translation>Zacznij od najprostszej części</translation>
+    </message>
+    <message>
+        <source>Here&apos;s a plan for what&apos;s due next in your sample week. This is a sample reply from the demo, so it&apos;s the same whatever you ask.</source>
+        <translation>Oto plan na najbliższe terminy w przykładowym tygodniu. To przykładowa odpowiedź z demo, więc jest taka sama bez względu na pytanie.</translation>
+    </message>
+    <message>
+        <source>| Due | Subject | First step |</source>
+        <translation>| Termin | Przedmiot | Pierwszy krok |</translation>
+    </message>
+    <message>
+        <source>Test: </source>
+        <translation>Sprawdzian: </translation>
+    </message>
+    <message>
+        <source>**Today:** start with the work due soonest, then spend 20 minutes on the next one.</source>
+        <translation>**Dzisiaj:** zacznij od zadania z najbliższym terminem, a potem poświęć 20 minut na kolejne.</translation>
+    </message>
+    <message>
+        <source>- Short sessions of 25 minutes work well, with a break between them.</source>
+        <translation>- Krótkie sesje po 25 minut z przerwą między nimi sprawdzają się najlepiej.</translation>
+    </message>
+    <message>
+        <source>- Ask me about any of these and I will walk you through it step by step.</source>
+        <translation>- Zapytaj mnie o dowolne z tych zadań, a przeprowadzę Cię przez nie krok po kroku.</translation>
+    </message>
+    <message>
+        <source>This is a sample reply from the demo, so it is the same whatever you ask. A real tutor with your own key searches the web for your question and cites its sources like this.</source>
+        <translation>To przykładowa odpowiedź z demo, więc jest taka sama bez względu na pytanie. Prawdziwy korepetytor z Twoim kluczem szuka w internecie i podaje źródła, tak jak tutaj.</translation>
+    </message>
+    <message>
+        <source>Mount Everest is 8,848.86 m tall, the height Nepal and China announced together in December 2020.</source>
+        <translation>Mount Everest ma 8848,86 m wysokości; taką wysokość Nepal i Chiny ogłosiły wspólnie w grudniu 2020 roku.</translation>
+    </message>
+    <message>
+        <source>It stands on the border between Nepal and the Tibet region of China, in the Mahalangur Himal range of the Himalayas.</source>
+        <translation>Szczyt leży na granicy Nepalu i Tybetu w Chinach, w paśmie Mahalangur Himal w Himalajach.</translation>
     </message>
 </context>
 <context>
@@ -2142,6 +2304,49 @@ zaczyna się tutaj.</translation>
     <message>
         <source>improving</source>
         <translation>poprawa</translation>
+    </message>
+</context>
+<context>
+    <name>TutorStarter</name>
+    <message>
+        <source>Help me get started on my homework: “%1”.</source>
+        <translation>Pomóż mi zacząć zadanie domowe: „%1”.</translation>
+    </message>
+    <message>
+        <source>Help with my homework</source>
+        <translation>Pomóż mi z zadaniem domowym</translation>
+    </message>
+    <message>
+        <source>Help me get ready for my test (%1). Make a short plan, then quiz me one question at a time.</source>
+        <translation>Pomóż mi przygotować się do sprawdzianu (%1). Zrób krótki plan, a potem zadawaj mi pytania po jednym.</translation>
+    </message>
+    <message>
+        <source>Revise for a test</source>
+        <translation>Powtórka do sprawdzianu</translation>
+    </message>
+    <message>
+        <source>Help me go over this grade: %1, %2: %3. What should I work on next?</source>
+        <translation>Omów ze mną tę ocenę: %1, %2: %3. Nad czym mam teraz popracować?</translation>
+    </message>
+    <message>
+        <source>Go over a grade</source>
+        <translation>Omów ze mną ocenę</translation>
+    </message>
+    <message>
+        <source>Make me a revision plan for my upcoming tests</source>
+        <translation>Zrób mi plan powtórek przed sprawdzianami</translation>
+    </message>
+    <message>
+        <source>Explain my next homework topic simply</source>
+        <translation>Wytłumacz prosto temat następnego zadania</translation>
+    </message>
+    <message>
+        <source>Quiz me on a subject I have today</source>
+        <translation>Zrób mi quiz z przedmiotu, który mam dziś</translation>
+    </message>
+    <message>
+        <source>Help me understand a concept I&apos;m stuck on</source>
+        <translation>Pomóż mi zrozumieć coś, czego nie łapię</translation>
     </message>
 </context>
 <context>

@@ -218,7 +218,9 @@ private:
         if (!m_reply)
             return;
         headersArrived();
-        take(m_reply->readAll());
+        // An aborted reply is closed: there is nothing left to read.
+        if (m_reply->isOpen())
+            take(m_reply->readAll());
         m_error = m_reply->error();
         m_errorString = m_reply->errorString();
         if (m_error == QNetworkReply::NoError && m_mode == BodyMode::lines) {
@@ -310,6 +312,11 @@ AiService::AiService(AiConnection connection)
 }
 
 AiService::~AiService() = default;
+
+QByteArray AiService::keyHeader(const QString &key)
+{
+    return headerKey(key);
+}
 
 QString AiService::base(AiProvider provider) const
 {
@@ -446,4 +453,31 @@ QCoro::Task<QStringList> AiService::listModels(AiProvider provider, QString key)
         throw AiException(AiErrorKind::http, reader->status(), withoutKey(errorMessage(body), key));
     }
     co_return modelsFromList(provider, reader->body());
+}
+
+QCoro::Task<QByteArray> AiService::fetch(AiRequest request, QString key)
+{
+    if (key.isEmpty())
+        throw AiException(AiErrorKind::noKey);
+    QNetworkReply *reply = request.method == "GET" ? m_network->get(networkRequest(request))
+                                                   : m_network->post(networkRequest(request), request.body);
+    ReaderPtr reader(new ReplyReader(reply, m_connection.plainHeadersTimeout, m_connection.plainBodyTimeout, ReplyReader::BodyMode::whole));
+    while (!reader->finished())
+        co_await reader->change();
+    if (!reader->headersIn() || reader->timedOut())
+        reader->throwIfFailed(key, *m_network);
+    if (!isSuccess(reader->status()))
+        throw AiException(AiErrorKind::http, reader->status());
+    reader->throwIfFailed(key, *m_network);
+    co_return reader->body();
+}
+
+void AiService::abortAll()
+{
+    // Each reader hears its reply finish and wakes the coroutine waiting on it.
+    const auto replies = m_network->findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly);
+    for (QNetworkReply *reply : replies) {
+        if (reply->isRunning())
+            reply->abort();
+    }
 }

@@ -62,6 +62,9 @@ struct AiConnection {
     std::chrono::milliseconds idleTimeout{180'000};
     // For the whole body of a model list, once its headers are in.
     std::chrono::milliseconds modelListTimeout{60'000};
+    // A plain (web-search) answer: its headers, then its whole body.
+    std::chrono::milliseconds plainHeadersTimeout{90'000};
+    std::chrono::milliseconds plainBodyTimeout{120'000};
 };
 
 // Builds provider requests, streams replies, tests a key and lists models.
@@ -83,6 +86,8 @@ public:
     AiRequest modelListRequest(AiProvider provider, const QString &key) const;
 
     static QString identitySystem(const QString &system, AiProvider provider, const QString &model);
+    // The key as a header value: without control characters, so it stays one header.
+    static QByteArray keyHeader(const QString &key);
     // The part of a long conversation that is sent: at most 30 messages, cut in
     // steps of six so the sent prefix stays the same for a while.
     static QList<AiChatMessage> window(const QList<AiChatMessage> &messages);
@@ -107,12 +112,19 @@ public:
     // The connection test: the whole reply to `messages`, never empty.
     QCoro::Task<QString> send(QString key, QList<AiChatMessage> messages, QString model, AiProvider provider);
     QCoro::Task<QStringList> listModels(AiProvider provider, QString key);
+    // One request answered in one piece: the body of a 2xx answer. Fails with
+    // AiException (http without the body's message, offline, timedOut, network).
+    QCoro::Task<QByteArray> fetch(AiRequest request, QString key);
+    // Ends every request in flight at once; their streams and tasks fail.
+    void abortAll();
+
+    // The API base of a provider, with its version path.
+    QString base(AiProvider provider) const;
 
     const AiConnection &connection() const { return m_connection; }
 
 private:
     QNetworkRequest networkRequest(const AiRequest &request) const;
-    QString base(AiProvider provider) const;
 
     AiConnection m_connection;
     std::unique_ptr<QNetworkAccessManager> m_network;

@@ -65,6 +65,9 @@ TolloApp::TolloApp(Storage &storage, const EskraConnection &school, QObject *par
     , m_auth(storage)
     // The state speaks whatever language the settings select at the moment it speaks.
     , m_state(m_auth, [this]() -> const L & { return lookupL(m_settings.resolvedLanguage()); }, std::make_unique<EskraClient>(school))
+    , m_ai(storage)
+    // Reads the stored conversations.
+    , m_chats(storage)
     , m_signOut(m_state)
     , m_integrations(m_state, Notifier::instance())
     , m_language(&m_engine)
@@ -80,6 +83,8 @@ TolloApp::TolloApp(Storage &storage, const EskraConnection &school, QObject *par
     // A refused token is renewed in a hidden page of the school before anyone is asked to sign in.
     m_state.renewSession = [this](std::optional<QString> refused) { return m_renewer.renew(std::move(refused)); };
     m_signOut.stopRenewal = [this] { m_renewer.abandon(); };
+    m_signOut.clearChats = [this] { m_chats.clearAll(); };
+    m_signOut.forgetAiKeys = [this] { return m_ai.forgetKeys(); };
     m_signOut.clearWebsiteData = [] { return clearSchoolWebsiteData(); };
     m_signOut.clearIntegrations = [this] { return m_integrations.signedOut(); };
     // Every full load replans the notes; ticking work off replans deadlines.
@@ -111,14 +116,19 @@ QCoro::Task<bool> TolloApp::start()
     auto *compiling = new QQmlComponent(&m_engine, main, QQmlComponent::Asynchronous, this);
     // A sign-out the last run could not finish (the window closed) ends
     // before anything of the account is read.
-    if (SignOut::pending())
-        co_await m_signOut.run();
+    if (SignOut::pending()) {
+        auto finishing = m_signOut.run(SignOut::pendingErasesChats());
+        co_await std::move(finishing);
+    }
     // Token, marks and the cached snapshot, before the first frame.
     co_await m_state.load();
+    // Which providers have a key.
+    co_await m_ai.load();
 
     CurrentTheme::of(&m_engine)->setSettings(&m_settings);
     AppScope *scope = AppScope::of(&m_engine);
     scope->setStores(&m_state, &m_settings);
+    scope->setTutorStores(&m_ai, &m_chats);
     scope->setSignOut(&m_signOut);
     scope->setIntegrations(&m_integrations);
     scope->setNotifier(&Notifier::instance());

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ai_store.h"
 #include "app_state.h"
+#include "chat_store.h"
 #include "eskra_client.h"
 #include "integrations.h"
 #include "language_switcher.h"
@@ -38,6 +40,8 @@ public:
     AuthStore &auth() { return m_auth; }
     AppState &state() { return m_state; }
     SessionRenewer &renewer() { return m_renewer; }
+    AiStore &ai() { return m_ai; }
+    ChatStore &chats() { return m_chats; }
     SignOut &signOut() { return m_signOut; }
     IntegrationsStore &integrations() { return m_integrations; }
     QQmlApplicationEngine &engine() { return m_engine; }
@@ -51,6 +55,8 @@ private:
     AuthStore m_auth;
     AppState m_state;
     SessionRenewer m_renewer;
+    AiStore m_ai;
+    ChatStore m_chats;
     SignOut m_signOut;
     IntegrationsStore m_integrations;
     // After the stores, so that the views go before what they show.

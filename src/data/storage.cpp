@@ -103,7 +103,26 @@ void Storage::writeJson(const QString &name, const Json &value)
 {
     if (!m_directory)
         return;
-    const QByteArray bytes = JsonUtil::dump(value);
+    writeBytes(name, JsonUtil::dump(value));
+}
+
+std::optional<QByteArray> Storage::readBytes(const QString &name) const
+{
+    if (!m_directory)
+        return std::nullopt;
+    QFile file(filePath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+void Storage::writeBytes(const QString &name, const QByteArray &bytes)
+{
+    if (!m_directory)
+        throw StorageException(QStringLiteral("No application-support directory"));
     // QSaveFile writes beside the target, syncs it to disk and replaces the
     // target in one step on every platform, so a reader sees old or new, never half.
     QSaveFile file(filePath(name));

@@ -67,6 +67,10 @@ public:
     std::optional<Json> readJson(const QString &name) const;
     // Replaces the file atomically, synced to disk. Throws StorageException on failure.
     void writeJson(const QString &name, const Json &value);
+    // Bytes of a file as they are, in one atomic replacement; throws StorageException on failure.
+    void writeBytes(const QString &name, const QByteArray &bytes);
+    // None when there is no directory or the file cannot be read.
+    std::optional<QByteArray> readBytes(const QString &name) const;
     void remove(const QString &name);
     int deleteStartingWith(const QString &prefix);
 

@@ -81,6 +81,21 @@ void AppScope::setStores(AppState *state, SettingsStore *settings)
     storeChanged();
 }
 
+void AppScope::setTutorStores(AiStore *ai, ChatStore *chats)
+{
+    if (m_ai)
+        disconnect(m_ai, nullptr, this, nullptr);
+    if (m_chats)
+        disconnect(m_chats, nullptr, this, nullptr);
+    m_ai = ai;
+    m_chats = chats;
+    if (m_ai)
+        connect(m_ai, &AiStore::changed, this, &AppScope::storeChanged);
+    if (m_chats)
+        connect(m_chats, &ChatStore::changed, this, &AppScope::storeChanged);
+    storeChanged();
+}
+
 void AppScope::setSignOut(SignOut *signOut)
 {
     m_signOut = signOut;

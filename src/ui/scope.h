@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ai_store.h"
 #include "app_state.h"
+#include "chat_store.h"
 #include "integrations.h"
 #include "notifier.h"
 #include "settings_store.h"
@@ -40,6 +42,8 @@ class AppScope : public QObject
     QML_SINGLETON
     Q_PROPERTY(AppState *state READ state NOTIFY changed)
     Q_PROPERTY(SettingsStore *settings READ settings NOTIFY changed)
+    Q_PROPERTY(AiStore *ai READ ai NOTIFY changed)
+    Q_PROPERTY(ChatStore *chats READ chats NOTIFY changed)
     Q_PROPERTY(IntegrationsStore *integrations READ integrations NOTIFY changed)
     // The route of a clicked notification, until the shell takes it; "" when none.
     Q_PROPERTY(QString pendingRoute READ pendingRoute NOTIFY pendingRouteChanged)
@@ -61,12 +65,15 @@ public:
     static AppScope *of(QQmlEngine *engine);
 
     void setStores(AppState *state, SettingsStore *settings);
+    void setTutorStores(AiStore *ai, ChatStore *chats);
     void setSignOut(SignOut *signOut);
     void setIntegrations(IntegrationsStore *integrations);
     void setNotifier(Notifier *notifier);
 
     AppState *state() const { return m_state; }
     SettingsStore *settings() const { return m_settings; }
+    AiStore *ai() const { return m_ai; }
+    ChatStore *chats() const { return m_chats; }
     SignOut *signOut() const { return m_signOut; }
     IntegrationsStore *integrations() const { return m_integrations; }
     QString pendingRoute() const { return m_notifier ? m_notifier->routeText() : QString(); }
@@ -102,6 +109,8 @@ private:
 
     QPointer<AppState> m_state;
     QPointer<SettingsStore> m_settings;
+    QPointer<AiStore> m_ai;
+    QPointer<ChatStore> m_chats;
     QPointer<SignOut> m_signOut;
     QPointer<IntegrationsStore> m_integrations;
     QPointer<Notifier> m_notifier;

@@ -4,6 +4,8 @@
 
 #include <QSettings>
 
+#include <optional>
+
 SignOut::SignOut(AppState &state, QObject *parent)
     : QObject(parent)
     , m_state(state)
@@ -13,6 +15,11 @@ SignOut::SignOut(AppState &state, QObject *parent)
 bool SignOut::pending()
 {
     return Storage::isOpen() && Storage::instance().preferences().value(QLatin1String(pendingKey), false).toBool();
+}
+
+bool SignOut::pendingErasesChats()
+{
+    return Storage::isOpen() && Storage::instance().preferences().value(QLatin1String(pendingEraseKey), false).toBool();
 }
 
 void SignOut::start(bool eraseChats)
@@ -28,7 +35,6 @@ void SignOut::setRunning(bool running)
 
 QCoro::Task<void> SignOut::run(bool eraseChats)
 {
-    Q_UNUSED(eraseChats); // the stored conversations are not kept by this build yet
     if (m_running)
         co_return;
     const QPointer<SignOut> self(this);
@@ -36,6 +42,7 @@ QCoro::Task<void> SignOut::run(bool eraseChats)
     if (Storage::isOpen()) {
         QSettings &prefs = Storage::instance().preferences();
         prefs.setValue(QLatin1String(pendingKey), true);
+        prefs.setValue(QLatin1String(pendingEraseKey), eraseChats);
         // On disk before anything is touched: the window may close at any step.
         prefs.sync();
     }
@@ -43,9 +50,23 @@ QCoro::Task<void> SignOut::run(bool eraseChats)
     // answer must not reach the next account.
     if (stopRenewal)
         stopRenewal();
+    // Not awaited: the files go while the rest of the sign-out runs.
+    if (eraseChats && clearChats)
+        clearChats();
+    // The keys go while the school's web data is cleared: that clearing has
+    // to begin at once, before any page of the school can load again.
+    std::optional<QCoro::Task<void>> forgetting;
+    if (forgetAiKeys)
+        forgetting.emplace(forgetAiKeys());
     if (clearWebsiteData) {
         try {
             co_await clearWebsiteData();
+        } catch (...) {
+        }
+    }
+    if (forgetting) {
+        try {
+            co_await std::move(*forgetting);
         } catch (...) {
         }
     }
@@ -65,8 +86,10 @@ QCoro::Task<void> SignOut::run(bool eraseChats)
     }
     if (!self)
         co_return;
-    if (Storage::isOpen())
+    if (Storage::isOpen()) {
         Storage::instance().preferences().remove(QLatin1String(pendingKey));
+        Storage::instance().preferences().remove(QLatin1String(pendingEraseKey));
+    }
     setRunning(false);
     Q_EMIT finished();
 }

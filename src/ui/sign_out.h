@@ -23,11 +23,17 @@ class SignOut : public QObject
 public:
     // The preference that marks a sign-out as started and not finished.
     static constexpr auto pendingKey = "sign_out_pending";
+    // Set beside it when that sign-out also erases the tutor conversations.
+    static constexpr auto pendingEraseKey = "sign_out_erases_chats";
 
     explicit SignOut(AppState &state, QObject *parent = nullptr);
 
     // Ends a renewal that is still running for the account.
     std::function<void()> stopRenewal;
+    // Deletes every stored tutor conversation (only when chosen).
+    std::function<void()> clearChats;
+    // The API keys of every AI provider.
+    std::function<QCoro::Task<void>()> forgetAiKeys;
     // Empties the school's web profile; true when certain.
     std::function<QCoro::Task<bool>()> clearWebsiteData;
     // Notification settings off, every planned and shown note gone.
@@ -36,6 +42,8 @@ public:
     bool running() const { return m_running; }
     // Whether a sign-out was started and never finished.
     static bool pending();
+    // Whether that unfinished sign-out was erasing the tutor conversations.
+    static bool pendingErasesChats();
 
     // Starts signing out unless a sign-out is already running.
     Q_INVOKABLE void start(bool eraseChats = false);

@@ -56,7 +56,7 @@ QByteArray defaultPlainAnswer(FakeAiApi api)
     case FakeAiApi::openai:
         return R"({"object":"response","status":"completed","output":[{"type":"web_search_call","status":"completed"},)"
                R"({"type":"message","role":"assistant","content":[{"type":"output_text","text":"The answer, with a source.",)"
-               R"("annotations":[{"type":"url_citation","url":"https://example.org/source","title":"A source"}]}]}]})";
+               R"("annotations":[{"type":"url_citation","url":"https://example.org/source","title":"A source","start_index":0,"end_index":26}]}]}]})";
     case FakeAiApi::claude:
         return R"({"type":"message","role":"assistant","content":[{"type":"web_search_tool_result","content":[)"
                R"({"type":"web_search_result","url":"https://example.org/source","title":"A source"}]},)"
@@ -66,7 +66,9 @@ QByteArray defaultPlainAnswer(FakeAiApi api)
         break;
     }
     return R"({"candidates":[{"content":{"role":"model","parts":[{"text":"The answer, with a source."}]},"finishReason":"STOP",)"
-           R"("groundingMetadata":{"groundingChunks":[{"web":{"uri":"https://example.org/source","title":"A source"}}]}}]})";
+           R"("groundingMetadata":{"groundingChunks":[{"web":{"uri":"https://example.org/source","title":"A source"}}],)"
+           R"("groundingSupports":[{"segment":{"startIndex":0,"endIndex":26,"text":"The answer, with a source."},"groundingChunkIndices":[0]}],)"
+           R"("searchEntryPoint":{"renderedContent":"<div><a class=\"chip\" href=\"https://www.google.com/search?q=answer&amp;hl=en\">answer</a></div>"}}}]})";
 }
 
 QByteArray lineEnd(AiScript::LineEnd end)
@@ -563,9 +565,11 @@ bool FakeAi::handle(const QHttpServerRequest &request, QTcpSocket *socket)
         responder.write(list.first, json, Responder::StatusCode(list.second));
         return true;
     }
-    case Kind::plain:
-        responder.write(m_plainAnswers.value(int(r.api), defaultPlainAnswer(r.api)), json, Responder::StatusCode::Ok);
+    case Kind::plain: {
+        const auto answer = m_plainAnswers.value(int(r.api), {defaultPlainAnswer(r.api), 200});
+        responder.write(answer.first, json, Responder::StatusCode(answer.second));
         return true;
+    }
     case Kind::stream:
         break;
     }

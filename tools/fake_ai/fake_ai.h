@@ -102,8 +102,8 @@ public:
     void setModelList(FakeAiApi api, const QByteArray &body, int status = 200);
     // Model lists send their headers and then nothing.
     void setModelListStalls(bool on) { m_modelListStalls = on; }
-    // The body of a plain, non-streamed answer (the web-search requests).
-    void setPlainAnswer(FakeAiApi api, const QByteArray &body) { m_plainAnswers.insert(int(api), body); }
+    // The body of a plain, non-streamed answer (the web-search requests), with its status.
+    void setPlainAnswer(FakeAiApi api, const QByteArray &body, int status = 200) { m_plainAnswers.insert(int(api), {body, status}); }
 
     const QList<AiReceived> &requests() const { return m_requests; }
     // TCP connections accepted, and closed by the client before its reply was complete.
@@ -137,7 +137,7 @@ private:
     QString m_key = QString::fromLatin1(defaultKey);
     AiScript m_script;
     QHash<int, QPair<QByteArray, int>> m_modelLists;
-    QHash<int, QByteArray> m_plainAnswers;
+    QHash<int, QPair<QByteArray, int>> m_plainAnswers;
     bool m_modelListStalls = false;
     QList<AiReceived> m_requests;
     int m_connections = 0;

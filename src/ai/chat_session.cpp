@@ -1,0 +1,528 @@
+#include "chat_session.h"
+
+#include "ai_store.h"
+#include "chat_store.h"
+#include "demo_tutor.h"
+#include "prompt_text.h"
+#include "tutor_prompt.h"
+
+#include "app_state.h"
+#include "ecma_regex.h"
+#include "html_text.h"
+#include "storage.h"
+
+#include "l10n/strings.h"
+
+#include <QCoroAsyncGenerator>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+namespace {
+
+QString readFailureText(const L &l)
+{
+    return l.translate("ChatSession", "Couldn't read the AI response.");
+}
+
+QString searchFailureText(const L &l, TutorSearchError kind)
+{
+    if (kind == TutorSearchError::incomplete)
+        return l.translate("ChatSession", "The web search did not finish. Try again; this answer has not been saved.");
+    return l.translate("ChatSession", "The search returned no cited sources. Try a more specific question.");
+}
+
+// A text file's content. UTF-8 (or UTF-16 with its mark) as it is; anything
+// else is most likely a Windows file in the Central European code page.
+std::optional<QString> decodeText(const QByteArray &bytes)
+{
+    const auto marked = QStringConverter::encodingForData(bytes);
+    QStringDecoder decoder(marked.value_or(QStringConverter::Utf8));
+    QString text = decoder.decode(bytes);
+    if (!decoder.hasError())
+        return text;
+    QStringDecoder central("windows-1250");
+    if (central.isValid()) {
+        text = central.decode(bytes);
+        if (!central.hasError())
+            return text;
+    }
+    return std::nullopt;
+}
+
+bool sendable(const ChatMessage &m)
+{
+    return !m.text.isEmpty() || !m.attachmentFiles.isEmpty();
+}
+
+} // namespace
+
+QString aiErrorText(const L &l, const AiException &e)
+{
+    const QString status = QString::number(e.status().value_or(0));
+    switch (e.kind()) {
+    case AiErrorKind::noKey: return l.translate("ChatSession", "No API key set. Add one in AI Tutor settings.");
+    case AiErrorKind::http: {
+        const int code = e.status().value_or(0);
+        if (code == 401 || code == 403)
+            return l.translate("ChatSession", "The API key was rejected (%1). Check it in settings.").arg(status);
+        if (code == 402)
+            return l.translate("ChatSession", "The AI provider reported a billing problem with this API key (402). Check the account's plan or credit.");
+        if (code == 404)
+            return l.translate("ChatSession", "The AI provider doesn't offer the selected model to this API key (404). Choose another model in Tutor settings.");
+        if (code == 413)
+            return l.translate("ChatSession", "This request is too large for the AI provider (413). Remove an attachment or start a new chat.");
+        if (code == 429)
+            return l.translate("ChatSession", "The AI provider is getting too many requests from this key right now (429). Wait a minute, then try again.");
+        if (code >= 500)
+            return l.translate("ChatSession", "The AI provider is busy or unavailable right now (%1). Try again in a moment.").arg(status);
+        if (e.message() && !e.message()->isEmpty())
+            return l.translate("ChatSession", "The AI provider couldn't process this request (%1): %2").arg(status, *e.message());
+        return l.translate("ChatSession", "The AI provider couldn't process this request (%1).").arg(status);
+    }
+    case AiErrorKind::network:
+        if (e.message() && !e.message()->isEmpty())
+            return *e.message();
+        return readFailureText(l);
+    case AiErrorKind::badResponse: return readFailureText(l);
+    case AiErrorKind::refused: return l.translate("ChatSession", "The AI provider declined to answer this. Try asking in a different way.");
+    case AiErrorKind::truncated:
+        return l.translate("ChatSession", "The answer was cut off at the length limit before it was complete. Try again, or ask for something shorter.");
+    case AiErrorKind::offline: return l.translate("ChatSession", "You're offline. Connect to Wi‑Fi or mobile data, then try again.");
+    case AiErrorKind::timedOut: return l.translate("ChatSession", "The AI provider took too long to answer. Try again, or ask for a shorter answer.");
+    }
+    return readFailureText(l);
+}
+
+struct ChatSession::Turn {
+    AiStore *ai = nullptr;
+    AppState *state = nullptr;
+    ChatStore *chats = nullptr;
+    const L *strings = nullptr;
+    QString question;
+    bool demo = false;
+    bool available = false;
+    AiProvider provider = AiProvider::gemini;
+    QString model;
+
+    bool polish() const { return strings->isPolish(); }
+};
+
+ChatSession::ChatSession(QString conversationId, AiConnection connection, QObject *parent)
+    : QObject(parent)
+    , m_conversationId(std::move(conversationId))
+    , m_service(connection)
+    , m_webSearch(connection)
+{
+}
+
+ChatSession::~ChatSession()
+{
+    dispose();
+}
+
+void ChatSession::notify()
+{
+    if (!m_disposed)
+        Q_EMIT changed();
+}
+
+bool ChatSession::usesDemoTutor(const AppState &state, const AiStore &ai)
+{
+    return state.isDemo() && !ai.hasKey();
+}
+
+QString ChatSession::stripDirectives(const QString &text)
+{
+    static const QRegularExpression directive(QStringLiteral("\\[\\[" ECMA_S "*(QUIZ|CARDS|EMAIL|LANGUAGE)\\b[^\\]]*\\]\\]"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    QString out = text;
+    out.remove(directive);
+    return HtmlText::trim(out);
+}
+
+void ChatSession::addAttachment(const PendingAttachment &attachment)
+{
+    if (attachment.isImage()) {
+        const auto images = std::count_if(m_attachments.begin(), m_attachments.end(), [](const PendingAttachment &a) { return a.isImage(); });
+        if (images >= maxImages)
+            return;
+        m_attachments.removeIf([](const PendingAttachment &a) { return !a.isImage(); });
+        m_attachments.append(attachment);
+    } else {
+        m_attachments = {attachment};
+    }
+    notify();
+}
+
+void ChatSession::removeAttachment(const PendingAttachment &attachment)
+{
+    const qsizetype at = m_attachments.indexOf(attachment);
+    if (at >= 0)
+        removeAttachmentAt(int(at));
+}
+
+void ChatSession::removeAttachmentAt(int index)
+{
+    if (index < 0 || index >= m_attachments.size())
+        return;
+    m_attachments.removeAt(index);
+    notify();
+}
+
+void ChatSession::stop()
+{
+    if (!m_streaming || m_stopRequested)
+        return;
+    m_stopRequested = true;
+    // A network stream ends at once (the running turn hears it before this
+    // returns); the sample stream ends at its next piece.
+    m_service.abortAll();
+}
+
+void ChatSession::dispose()
+{
+    if (m_disposed)
+        return;
+    // From here on the running turn touches nothing of this session; the
+    // answer it was writing is not kept.
+    m_disposed = true;
+    if (m_busy && m_turnChats) {
+        removePlaceholder(*m_turnChats);
+        m_turnChats->touch();
+    }
+    m_busy = m_searching = m_streaming = false;
+    m_pendingId.reset();
+    m_service.abortAll();
+    m_webSearch.abort();
+}
+
+ChatMessage *ChatSession::placeholder(ChatStore &chats) const
+{
+    if (!m_pendingId)
+        return nullptr;
+    Conversation *c = chats.conversation(m_conversationId);
+    if (!c)
+        return nullptr;
+    for (qsizetype i = c->messages.size() - 1; i >= 0; --i) {
+        if (c->messages[i].id == *m_pendingId)
+            return &c->messages[i];
+    }
+    return nullptr;
+}
+
+void ChatSession::removePlaceholder(ChatStore &chats)
+{
+    if (!m_pendingId)
+        return;
+    if (Conversation *c = chats.conversation(m_conversationId)) {
+        const QString id = *m_pendingId;
+        c->messages.removeIf([&](const ChatMessage &m) { return m.id == id; });
+    }
+}
+
+void ChatSession::failTurn(ChatStore &chats, const QString &text)
+{
+    removePlaceholder(chats);
+    m_error = text;
+    m_pendingId.reset();
+    m_busy = false;
+    m_searching = false;
+    chats.commit();
+    notify();
+}
+
+QList<AiChatMessage> ChatSession::requestMessages(const Conversation &conversation)
+{
+    const QList<ChatMessage> &all = conversation.messages;
+    qsizetype lastSendable = -1, lastUser = -1;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (!sendable(all[i]))
+            continue;
+        lastSendable = i;
+        if (all[i].isUser())
+            lastUser = i;
+    }
+    const qsizetype question = lastUser >= 0 ? lastUser : lastSendable;
+    QList<AiChatMessage> out;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const ChatMessage &m = all[i];
+        if (!sendable(m))
+            continue;
+        AiChatMessage sent;
+        sent.role = m.isUser() ? ChatRole::user : ChatRole::assistant;
+        sent.text = m.aiContext.value_or(m.text);
+        if (i == question) {
+            Storage *storage = Storage::isOpen() ? &Storage::instance() : nullptr;
+            for (qsizetype f = 0; f < m.attachmentFiles.size() && storage; ++f) {
+                const QString &file = m.attachmentFiles[f];
+                if (!ChatStore::isAttachmentFileName(file))
+                    continue;
+                const auto bytes = storage->readBytes(file);
+                if (!bytes)
+                    continue;
+                const QString mime = m.attachmentMimes.value(f);
+                const QString name = m.attachmentNames.value(f);
+                if (mime.startsWith(QLatin1String("image/"))) {
+                    sent.images.append(InlineAttachment{*bytes, mime, name});
+                } else if (mime == QLatin1String("application/pdf")) {
+                    sent.document = InlineAttachment{*bytes, mime, name};
+                } else if (mime.startsWith(QLatin1String("text/"))) {
+                    const auto content = decodeText(*bytes);
+                    if (!content)
+                        continue;
+                    sent.text += QStringLiteral("\n\nAttached file \u201C") + name + QStringLiteral("\u201D:\n\"\"\"\n")
+                        + PromptText::head(*content, textAttachmentLimit) + QStringLiteral("\n\"\"\"");
+                }
+            }
+        } else if (sent.text.isEmpty() && !m.attachmentFiles.isEmpty()) {
+            // Earlier attachments are never sent again.
+            sent.text = QStringLiteral("(sent an attachment)");
+        }
+        out.append(std::move(sent));
+    }
+    return out;
+}
+
+QCoro::Task<void> ChatSession::send(AiStore &ai, std::optional<QString> aiContext, AppState &state, ChatStore &chats, const L &strings,
+                                    QString text)
+{
+    const QString trimmed = HtmlText::trim(text);
+    if (m_busy || (trimmed.isEmpty() && m_attachments.isEmpty()))
+        co_return;
+    const QList<PendingAttachment> taken = std::exchange(m_attachments, {});
+    ChatMessage message;
+    message.role = QStringLiteral("user");
+    message.text = trimmed;
+    message.aiContext = std::move(aiContext);
+    for (const PendingAttachment &a : taken) {
+        const QString file = QString::fromLatin1(ChatStore::attachmentPrefix) + newChatId();
+        try {
+            if (Storage::isOpen())
+                Storage::instance().writeBytes(file, a.bytes);
+        } catch (const StorageException &) {
+            // The message still names it; a missing file is skipped when sending.
+        }
+        message.attachmentNames << a.name;
+        message.attachmentFiles << file;
+        message.attachmentMimes << a.mimeType;
+    }
+    chats.append(std::move(message), m_conversationId);
+    auto turn = runTurn(ai, state, chats, strings);
+    co_await std::move(turn);
+}
+
+QCoro::Task<void> ChatSession::retry(AiStore &ai, AppState &state, ChatStore &chats, const L &strings)
+{
+    if (m_busy)
+        co_return;
+    auto turn = runTurn(ai, state, chats, strings);
+    co_await std::move(turn);
+}
+
+QCoro::Task<void> ChatSession::runTurn(AiStore &ai, AppState &state, ChatStore &chats, const L &strings)
+{
+    const QPointer<ChatSession> self(this);
+    const auto alive = [&] { return self && !self->gone(); };
+    if (m_disposed)
+        co_return;
+    Conversation *conversation = chats.conversation(m_conversationId);
+    if (!conversation)
+        co_return;
+    m_busy = true;
+    m_error.reset();
+    notify();
+
+    // The last question: the last student message that can be sent, or the
+    // last message that can when the student has none.
+    const ChatMessage *lastUser = nullptr;
+    const ChatMessage *lastAny = nullptr;
+    for (const ChatMessage &m : conversation->messages) {
+        if (!sendable(m))
+            continue;
+        lastAny = &m;
+        if (m.isUser())
+            lastUser = &m;
+    }
+    const ChatMessage *last = lastUser ? lastUser : lastAny;
+    if (!last) {
+        m_busy = false;
+        notify();
+        co_return;
+    }
+    Turn turn;
+    turn.ai = &ai;
+    turn.state = &state;
+    turn.chats = &chats;
+    turn.strings = &strings;
+    turn.question = last->text;
+    const bool hasAttachments = !last->attachmentFiles.isEmpty();
+    const bool forbids = TutorSearchDecision::forbidsSearch(turn.question);
+    const bool asks = !forbids && TutorSearchDecision::asksForSearch(turn.question);
+    turn.available = ai.automaticWebSearch() && !forbids && !hasAttachments && !last->aiContext;
+    if (asks && hasAttachments) {
+        m_error = strings.translate("ChatSession", "Web search uses a text question. Remove the attachments and ask again.");
+        m_busy = false;
+        notify();
+        co_return;
+    }
+
+    ChatMessage answer;
+    answer.role = QStringLiteral("assistant");
+    m_pendingId = answer.id;
+    conversation->messages.append(std::move(answer));
+    m_turnChats = &chats;
+    chats.touch();
+
+    turn.demo = usesDemoTutor(state, ai);
+    turn.provider = ai.provider();
+    turn.model = ai.model();
+    if (asks || (turn.demo && turn.available && DemoTutor::wantsSearch(turn.question))) {
+        auto search = webSearch(turn, std::nullopt);
+        co_await std::move(search);
+        co_return;
+    }
+
+    std::optional<QString> key;
+    std::optional<QCoro::AsyncGenerator<QString>> pieces;
+    if (turn.demo) {
+        pieces.emplace(DemoTutor::stream(DemoTutor::reply(turn.polish())));
+    } else {
+        auto reading = ai.key(turn.provider);
+        key = co_await std::move(reading);
+        if (!alive())
+            co_return;
+        if (!key || key->isEmpty()) {
+            failTurn(chats, aiErrorText(strings, AiException(AiErrorKind::noKey)));
+            co_return;
+        }
+        conversation = chats.conversation(m_conversationId);
+        if (!conversation) {
+            failTurn(chats, readFailureText(strings));
+            co_return;
+        }
+        const QList<AiChatMessage> messages = requestMessages(*conversation);
+        const QString system = TutorPrompt::stableSystemPrompt(state, ai.answerMode(), ai.automaticWebSearch());
+        const QString context = TutorPrompt::turnContext(state, chats.hintsFirst(m_conversationId),
+                                                         chats.previousChatContext(m_conversationId, turn.question), turn.question,
+                                                         TutorSearchDecision::turnNote(turn.available));
+        pieces.emplace(m_service.stream(*key, messages, turn.model, turn.provider, system, context));
+    }
+
+    QString buffer;
+    QElapsedTimer sinceRedraw;
+    sinceRedraw.start();
+    std::optional<QString> failure;
+    m_stopRequested = false;
+    m_streaming = true;
+    try {
+        for (auto it = co_await pieces->begin(); it != pieces->end(); co_await ++it) {
+            if (!alive() || m_stopRequested)
+                break;
+            buffer += *it;
+            if (ChatMessage *p = placeholder(chats))
+                p->text = TutorSearchDecision::mightBeMarker(buffer) ? QString() : buffer;
+            if (sinceRedraw.elapsed() > redrawIntervalMs) {
+                sinceRedraw.restart();
+                chats.touch();
+            }
+        }
+    } catch (const AiException &e) {
+        if (e.kind() == AiErrorKind::truncated && e.partial() && !e.partial()->isEmpty()) {
+            // The cut-off answer stays, with the reason under it.
+            if (alive()) {
+                if (ChatMessage *p = placeholder(chats))
+                    p->text = *e.partial();
+                m_error = aiErrorText(strings, e);
+                chats.commit();
+            }
+        } else {
+            failure = aiErrorText(strings, e);
+        }
+    } catch (...) {
+        failure = readFailureText(strings);
+    }
+    if (!alive())
+        co_return;
+    m_streaming = false;
+    // A stream ended by stop() keeps what arrived, whatever the ending said.
+    if (std::exchange(m_stopRequested, false))
+        failure.reset();
+    if (failure) {
+        failTurn(chats, *failure);
+        co_return;
+    }
+
+    if (TutorSearchDecision::requestsSearch(buffer)) {
+        if (turn.available) {
+            auto search = webSearch(turn, key);
+            co_await std::move(search);
+        } else {
+            failTurn(chats, strings.translate("ChatSession", "This answer needs a web search, which isn't available for this message. Turn on Automatic web search in Tutor settings and ask again with a text-only question."));
+        }
+        co_return;
+    }
+    if (ChatMessage *p = placeholder(chats)) {
+        p->text = stripDirectives(p->text);
+        if (p->text.isEmpty())
+            removePlaceholder(chats);
+    }
+    m_pendingId.reset();
+    m_busy = false;
+    chats.commit();
+    notify();
+}
+
+QCoro::Task<void> ChatSession::webSearch(Turn turn, std::optional<QString> key)
+{
+    const QPointer<ChatSession> self(this);
+    const auto alive = [&] { return self && !self->gone(); };
+    ChatStore &chats = *turn.chats;
+    const L &strings = *turn.strings;
+    m_searching = true;
+    if (ChatMessage *p = placeholder(chats))
+        p->text.clear();
+    notify();
+
+    std::optional<TutorSearchAnswer> answer;
+    QString failure;
+    try {
+        if (turn.demo) {
+            auto call = DemoTutor::searchAnswer(turn.polish());
+            answer = co_await std::move(call);
+        } else {
+            if (!key) {
+                auto reading = turn.ai->key(turn.provider);
+                key = co_await std::move(reading);
+                if (!alive())
+                    co_return;
+            }
+            if (!key || key->isEmpty())
+                throw AiException(AiErrorKind::noKey);
+            auto call = m_webSearch.search(*key, turn.model, turn.provider, turn.question);
+            answer = co_await std::move(call);
+        }
+    } catch (const TutorSearchException &e) {
+        failure = searchFailureText(strings, e.kind());
+    } catch (const AiException &e) {
+        failure = aiErrorText(strings, e);
+    } catch (...) {
+        failure = readFailureText(strings);
+    }
+    if (!alive())
+        co_return;
+    m_searching = false;
+    if (!answer) {
+        failTurn(chats, failure);
+        co_return;
+    }
+    if (ChatMessage *p = placeholder(chats)) {
+        p->text = answer->text();
+        p->webPassages = answer->passages;
+        p->webSuggestions = answer->renderedContent;
+    }
+    m_pendingId.reset();
+    m_busy = false;
+    chats.commit();
+    notify();
+}
