@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to every reader of a file the app keeps between runs:
-// the school snapshot, the change-tracking file and the preference file that
-// holds the id sets. A damaged file must read as absent (or as the entries
+// the school snapshot, the change-tracking file, the tutor's conversations
+// and the preference file that holds the id sets. A damaged file must read as absent (or as the entries
 // that still decode), never crash or throw.
 #include "change_tracker.h"
+#include "chat_store.h"
 #include "id_set.h"
 #include "school_time.h"
 #include "storage.h"
@@ -78,5 +79,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ChangeTracker::detect({}, {}, {}, words);
     if (!storage.readJson(QString::fromLatin1(ChangeTracker::fileName)))
         std::abort();
+
+    // The conversations: what loads is whole, excerpts of it can be made, and
+    // saving it gives a file that reads back the same.
+    put(storage.filePath(QString::fromLatin1(ChatStore::fileName)), bytes);
+    {
+        ChatStore chats(storage);
+        for (const Conversation *c : chats.conversations()) {
+            if (!c->createdAt.isValid() || !c->updatedAt.isValid())
+                std::abort();
+        }
+        chats.previousChatContext(QStringLiteral("x"), QString::fromUtf8(bytes.left(200)));
+        const qsizetype count = chats.chatCount();
+        chats.commit();
+        if (ChatStore(storage).chatCount() != count)
+            std::abort();
+    }
     return 0;
 }
