@@ -16,6 +16,40 @@ std::unique_ptr<Storage> &instanceRef()
     static std::unique_ptr<Storage> storage;
     return storage;
 }
+
+// A keychain job held until its answer has been read. Left to delete itself,
+// its deleteLater can run before the queued resumption of the awaiting
+// coroutine, which then waits for ever. A job dropped before it answers still
+// deletes itself, since the keychain calls back into it.
+class KeychainJob
+{
+public:
+    explicit KeychainJob(QKeychain::Job *job)
+        : m_job(job)
+    {
+        m_job->setAutoDelete(false);
+    }
+    ~KeychainJob()
+    {
+        if (m_answered)
+            m_job->deleteLater();
+        else
+            m_job->setAutoDelete(true);
+    }
+    KeychainJob(const KeychainJob &) = delete;
+    KeychainJob &operator=(const KeychainJob &) = delete;
+
+    QCoro::Task<void> run()
+    {
+        m_job->start();
+        co_await qCoro(m_job, &QKeychain::Job::finished);
+        m_answered = true;
+    }
+
+private:
+    QKeychain::Job *m_job;
+    bool m_answered = false;
+};
 } // namespace
 
 PlatformSecretStore::PlatformSecretStore(QString service)
@@ -27,9 +61,8 @@ QCoro::Task<std::optional<QString>> PlatformSecretStore::read(QString account) c
 {
     auto *job = new QKeychain::ReadPasswordJob(m_service);
     job->setKey(account);
-    job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
-    // The job deletes itself after this emission; read it while it lives.
+    KeychainJob held(job);
+    co_await held.run();
     if (job->error() != QKeychain::NoError)
         co_return std::nullopt;
     co_return job->textData();
@@ -40,16 +73,16 @@ QCoro::Task<void> PlatformSecretStore::write(QString account, QString value)
     auto *job = new QKeychain::WritePasswordJob(m_service);
     job->setKey(account);
     job->setTextData(value);
-    job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
+    KeychainJob held(job);
+    co_await held.run();
 }
 
 QCoro::Task<void> PlatformSecretStore::remove(QString account)
 {
     auto *job = new QKeychain::DeletePasswordJob(m_service);
     job->setKey(account);
-    job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
+    KeychainJob held(job);
+    co_await held.run();
 }
 
 Storage::Storage(std::unique_ptr<QSettings> preferences, std::optional<QString> directory, QString secretService)
