@@ -203,6 +203,49 @@
     </message>
 </context>
 <context>
+    <name>ChatHistory</name>
+    <message>
+        <source>New chat</source>
+        <translation>Nowa rozmowa</translation>
+    </message>
+    <message>
+        <source>Search chats</source>
+        <translation>Szukaj rozmów</translation>
+    </message>
+    <message>
+        <source>Recent chats</source>
+        <translation>Ostatnie rozmowy</translation>
+    </message>
+    <message>
+        <source>Rename chat</source>
+        <translation>Zmień nazwę rozmowy</translation>
+    </message>
+    <message>
+        <source>Delete chat</source>
+        <translation>Usuń rozmowę</translation>
+    </message>
+    <message>
+        <source>No chats yet</source>
+        <translation>Nie ma jeszcze rozmów</translation>
+    </message>
+    <message>
+        <source>Tutor settings</source>
+        <translation>Ustawienia korepetytora</translation>
+    </message>
+    <message>
+        <source>Chat name</source>
+        <translation>Nazwa rozmowy</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Zmień nazwę</translation>
+    </message>
+</context>
+<context>
     <name>ChatSession</name>
     <message>
         <source>Couldn&apos;t read the AI response.</source>
@@ -275,6 +318,124 @@
     <message>
         <source>This answer needs a web search, which isn&apos;t available for this message. Turn on Automatic web search in Tutor settings and ask again with a text-only question.</source>
         <translation>Ta odpowiedź wymaga wyszukiwania w internecie, które nie jest dostępne dla tej wiadomości. Włącz automatyczne wyszukiwanie w ustawieniach korepetytora i zapytaj ponownie samym tekstem.</translation>
+    </message>
+</context>
+<context>
+    <name>ChatView</name>
+    <message>
+        <source>This file is larger than 20 MB.</source>
+        <translation>Ten plik jest większy niż 20 MB.</translation>
+    </message>
+    <message>
+        <source>Tollo can attach photos, PDFs and text files.</source>
+        <translation>Tollo może dołączać zdjęcia, pliki PDF i pliki tekstowe.</translation>
+    </message>
+    <message>
+        <source>Conversation</source>
+        <translation>Rozmowa</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Skopiowano</translation>
+    </message>
+    <message>
+        <source>Searching the web…</source>
+        <translation>Przeszukiwanie internetu…</translation>
+    </message>
+    <message>
+        <source>Thinking</source>
+        <translation>Myślę</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Spróbuj ponownie</translation>
+    </message>
+    <message>
+        <source>Connect AI to continue</source>
+        <translation>Połącz z AI, aby kontynuować</translation>
+    </message>
+    <message>
+        <source>What are we working on, %1?</source>
+        <translation>Nad czym pracujemy, %1?</translation>
+    </message>
+    <message>
+        <source>What are we working on?</source>
+        <translation>Nad czym pracujemy?</translation>
+    </message>
+    <message>
+        <source>In the demo the tutor gives sample replies written for the sample school. Nothing is sent anywhere. Add your own key in Tutor settings to talk to a real model.</source>
+        <translation>W demo korepetytor daje przykładowe odpowiedzi napisane dla przykładowej szkoły. Nic nie jest nigdzie wysyłane. Dodaj własny klucz w ustawieniach korepetytora, aby rozmawiać z prawdziwym modelem.</translation>
+    </message>
+    <message>
+        <source>Sends this to your tutor</source>
+        <translation>Wysyła to do korepetytora</translation>
+    </message>
+    <message>
+        <source>Your AI study tutor</source>
+        <translation>Twój korepetytor AI</translation>
+    </message>
+    <message>
+        <source>Add your own key for Gemini, Claude or ChatGPT in Tutor settings to start.</source>
+        <translation>Aby zacząć, dodaj własny klucz do Gemini, Claude lub ChatGPT w ustawieniach korepetytora.</translation>
+    </message>
+    <message>
+        <source>AI study help is optional. Review your provider and privacy settings before connecting. Cloud providers receive your questions and the school context included with them.</source>
+        <translation>Pomoc AI w nauce jest opcjonalna. Przed połączeniem sprawdź dostawcę i ustawienia prywatności. Dostawcy usług w chmurze otrzymują Twoje pytania wraz z dołączonymi informacjami szkolnymi.</translation>
+    </message>
+    <message>
+        <source>Tutor settings</source>
+        <translation>Ustawienia korepetytora</translation>
+    </message>
+</context>
+<context>
+    <name>Composer</name>
+    <message>
+        <source>Hints first is on</source>
+        <translation>Najpierw podpowiedzi: włączone</translation>
+    </message>
+    <message>
+        <source>Hints first</source>
+        <translation>Najpierw podpowiedzi</translation>
+    </message>
+    <message>
+        <source>The tutor guides you with hints and questions before giving answers.</source>
+        <translation>Korepetytor naprowadza Cię podpowiedziami i pytaniami, zanim poda odpowiedź.</translation>
+    </message>
+    <message>
+        <source>Turn off Hints first</source>
+        <translation>Wyłącz „Najpierw podpowiedzi”</translation>
+    </message>
+    <message>
+        <source>Remove photo</source>
+        <translation>Usuń zdjęcie</translation>
+    </message>
+    <message>
+        <source>Remove attachment</source>
+        <translation>Usuń załącznik</translation>
+    </message>
+    <message>
+        <source>Ask your tutor</source>
+        <translation>Zapytaj korepetytora</translation>
+    </message>
+    <message>
+        <source>Add attachment</source>
+        <translation>Dodaj załącznik</translation>
+    </message>
+    <message>
+        <source>Photos</source>
+        <translation>Zdjęcia</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Pliki</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Zatrzymaj</translation>
+    </message>
+    <message>
+        <source>Send message</source>
+        <translation>Wyślij wiadomość</translation>
     </message>
 </context>
 <context>
@@ -767,6 +928,18 @@
     <message>
         <source>Your answer as saved in ESKRA.</source>
         <translation>Twoja odpowiedź zapisana w ESKRA.</translation>
+    </message>
+    <message>
+        <source>Ask tutor</source>
+        <translation>Zapytaj korepetytora</translation>
+    </message>
+    <message>
+        <source>Study help</source>
+        <translation>Pomoc w nauce</translation>
+    </message>
+    <message>
+        <source>Open Tutor settings</source>
+        <translation>Otwórz ustawienia korepetytora</translation>
     </message>
 </context>
 <context>
@@ -1320,6 +1493,48 @@
     </message>
 </context>
 <context>
+    <name>MessageDelegate</name>
+    <message>
+        <source>You</source>
+        <translation>Ty</translation>
+    </message>
+    <message>
+        <source>Tutor</source>
+        <translation>Korepetytor</translation>
+    </message>
+    <message>
+        <source>Google Search suggestions</source>
+        <translation>Sugestie wyszukiwarki Google</translation>
+    </message>
+    <message>
+        <source>Sources</source>
+        <translation>Źródła</translation>
+    </message>
+    <message>
+        <source>Copy reply</source>
+        <translation>Kopiuj odpowiedź</translation>
+    </message>
+</context>
+<context>
+    <name>ModelPill</name>
+    <message>
+        <source>Sample replies (demo)</source>
+        <translation>Przykładowe odpowiedzi (demo)</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>Choose model</source>
+        <translation>Wybierz model</translation>
+    </message>
+    <message>
+        <source>Tutor settings</source>
+        <translation>Ustawienia korepetytora</translation>
+    </message>
+</context>
+<context>
     <name>NewsCard</name>
     <message>
         <source>What&apos;s new</source>
@@ -1818,6 +2033,30 @@
         <source>This deletes this account&apos;s saved chats and downloaded school data from this device. School records are unchanged.</source>
         <translation>Spowoduje to usunięcie zapisanych rozmów i pobranych danych szkolnych tego konta z tego urządzenia. Dane w szkole pozostaną bez zmian.</translation>
     </message>
+    <message>
+        <source>AI Tutor</source>
+        <translation>Korepetytor AI</translation>
+    </message>
+    <message>
+        <source>Tutor settings</source>
+        <translation>Ustawienia korepetytora</translation>
+    </message>
+    <message>
+        <source>Clear tutor chat history</source>
+        <translation>Usuń historię rozmów z korepetytorem</translation>
+    </message>
+    <message>
+        <source>Clear all tutor chats?</source>
+        <translation>Usunąć wszystkie rozmowy z korepetytorem?</translation>
+    </message>
+    <message>
+        <source>Deletes the conversations on this device.</source>
+        <translation>Usuwa rozmowy zapisane na tym urządzeniu.</translation>
+    </message>
+    <message>
+        <source>Clear chat history</source>
+        <translation>Usuń historię rozmów</translation>
+    </message>
 </context>
 <context>
     <name>SignOutDialog</name>
@@ -1832,6 +2071,24 @@
     <message>
         <source>Sign out</source>
         <translation>Wyloguj się</translation>
+    </message>
+</context>
+<context>
+    <name>SourcePills</name>
+    <message>
+        <source>Open source in browser</source>
+        <translation>Otwórz źródło w przeglądarce</translation>
+    </message>
+</context>
+<context>
+    <name>SourcesSheet</name>
+    <message>
+        <source>Sources</source>
+        <translation>Źródła</translation>
+    </message>
+    <message>
+        <source>Open source in browser</source>
+        <translation>Otwórz źródło w przeglądarce</translation>
     </message>
 </context>
 <context>
@@ -2304,6 +2561,194 @@ zaczyna się tutaj.</translation>
     <message>
         <source>improving</source>
         <translation>poprawa</translation>
+    </message>
+</context>
+<context>
+    <name>TutorChatPage</name>
+    <message>
+        <source>New chat</source>
+        <translation>Nowa rozmowa</translation>
+    </message>
+</context>
+<context>
+    <name>TutorScreen</name>
+    <message>
+        <source>New chat</source>
+        <translation>Nowa rozmowa</translation>
+    </message>
+    <message>
+        <source>Chat history</source>
+        <translation>Historia rozmów</translation>
+    </message>
+    <message>
+        <source>Tutor settings</source>
+        <translation>Ustawienia korepetytora</translation>
+    </message>
+</context>
+<context>
+    <name>TutorSettings</name>
+    <message>
+        <source>No usable models returned for this key.</source>
+        <translation>Ten klucz nie daje dostępu do żadnego modelu.</translation>
+    </message>
+</context>
+<context>
+    <name>TutorSettingsScreen</name>
+    <message>
+        <source>Tutor settings</source>
+        <translation>Ustawienia korepetytora</translation>
+    </message>
+    <message>
+        <source>Personalisation</source>
+        <translation>Personalizacja</translation>
+    </message>
+    <message>
+        <source>Use previous chats</source>
+        <translation>Korzystaj z poprzednich rozmów</translation>
+    </message>
+    <message>
+        <source>Tutor can use relevant text from this account&apos;s saved chats. Selected excerpts go to the model you choose; old photos and files are not included. Turn this off to stop using other chats, or delete a chat to stop using it in future questions.</source>
+        <translation>Tutor może korzystać z odpowiednich fragmentów zapisanych rozmów tego konta. Wybrane fragmenty trafiają do wybranego modelu; wcześniejsze zdjęcia i pliki nie są dołączane. Wyłącz tę opcję, aby nie korzystać z innych rozmów, lub usuń rozmowę, aby nie używać jej przy kolejnych pytaniach.</translation>
+    </message>
+    <message>
+        <source>Your brief and Tutor use relevant schoolwork, starred tasks, grade goals, lesson topics, teacher feedback and recent practice. Overdue work you&apos;ve hidden stays out. No private notes, email or attendance totals are added automatically.</source>
+        <translation>Podsumowanie dnia i Korepetytor korzystają z powiązanych zadań, wyróżnionych prac, celów ocen, tematów lekcji, komentarzy nauczycieli i ostatnich ćwiczeń. Zaległe zadania, które ukryjesz, zostają pominięte. Prywatne notatki, e-mail i podsumowania frekwencji nie są dodawane automatycznie.</translation>
+    </message>
+    <message>
+        <source>Your brief and Tutor use relevant schoolwork, starred tasks, grade goals, lesson topics, teacher feedback and recent practice. Past-deadline work you&apos;ve hidden stays out. No private notes, email or attendance totals are added automatically.</source>
+        <translation>Podsumowanie dnia i Korepetytor korzystają z powiązanych zadań, wyróżnionych prac, celów ocen, tematów lekcji, komentarzy nauczycieli i ostatnich ćwiczeń. Zadania po terminie, które ukryjesz, zostają pominięte. Prywatne notatki, e-mail i podsumowania frekwencji nie są dodawane automatycznie.</translation>
+    </message>
+    <message>
+        <source>Cloud models receive the context included with your question. Your school&apos;s AI policy still applies.</source>
+        <translation>Modele w chmurze otrzymują kontekst dołączony do pytania. Nadal obowiązują szkolne zasady korzystania z AI.</translation>
+    </message>
+    <message>
+        <source>Service</source>
+        <translation>Usługa</translation>
+    </message>
+    <message>
+        <source>API key saved</source>
+        <translation>Klucz API zapisany</translation>
+    </message>
+    <message>
+        <source>In the demo the tutor gives sample replies written for the sample school. Nothing is sent anywhere. Add your own key in Tutor settings to talk to a real model.</source>
+        <translation>W demo korepetytor daje przykładowe odpowiedzi napisane dla przykładowej szkoły. Nic nie jest nigdzie wysyłane. Dodaj własny klucz w ustawieniach korepetytora, aby rozmawiać z prawdziwym modelem.</translation>
+    </message>
+    <message>
+        <source>API key</source>
+        <translation>Klucz API</translation>
+    </message>
+    <message>
+        <source>Stored only in this device&apos;s secure storage, and never sent anywhere except %1.</source>
+        <translation>Przechowywany tylko w bezpiecznym magazynie tego urządzenia i wysyłany wyłącznie do %1.</translation>
+    </message>
+    <message>
+        <source>With your own key, you use the service on your own account, under its terms.</source>
+        <translation>Z własnym kluczem korzystasz z usługi na własnym koncie, na jej warunkach.</translation>
+    </message>
+    <message>
+        <source>Remove key</source>
+        <translation>Usuń klucz</translation>
+    </message>
+    <message>
+        <source>Paste your %1 API key</source>
+        <translation>Wklej swój klucz API %1</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Ukryj</translation>
+    </message>
+    <message>
+        <source>Save key</source>
+        <translation>Zapisz klucz</translation>
+    </message>
+    <message>
+        <source>Get a key: </source>
+        <translation>Pobierz klucz: </translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>Choose the model in the tutor&apos;s box, beside the plus. “Find available models” lists every model your key can use, to pick one that is not there.</source>
+        <translation>Model wybierasz w polu korepetytora, obok plusa. „Znajdź dostępne modele” pokazuje wszystkie modele dostępne dla Twojego klucza, by wybrać taki, którego tam nie ma.</translation>
+    </message>
+    <message>
+        <source>Loading models…</source>
+        <translation>Wczytywanie modeli…</translation>
+    </message>
+    <message>
+        <source>Find available models</source>
+        <translation>Znajdź dostępne modele</translation>
+    </message>
+    <message>
+        <source>Answering style</source>
+        <translation>Styl odpowiedzi</translation>
+    </message>
+    <message>
+        <source>On: the tutor gives full worked answers directly.</source>
+        <translation>Włączony: korepetytor podaje pełne rozwiązania wprost.</translation>
+    </message>
+    <message>
+        <source>Off: start with guidance. You can still ask for a complete answer at any time.</source>
+        <translation>Wyłączone: zacznij od wskazówek. W każdej chwili możesz poprosić o pełną odpowiedź.</translation>
+    </message>
+    <message>
+        <source>Answer mode</source>
+        <translation>Tryb odpowiedzi</translation>
+    </message>
+    <message>
+        <source>New chats start with hints and questions before answers, for working things out yourself. Turn it off in a chat with the Hints first label above the box.</source>
+        <translation>Nowe rozmowy zaczynają się od podpowiedzi i pytań zamiast gotowych odpowiedzi, aby samodzielnie dojść do rozwiązania. W danej rozmowie wyłączysz to etykietą Najpierw podpowiedzi nad polem.</translation>
+    </message>
+    <message>
+        <source>Hints first</source>
+        <translation>Najpierw podpowiedzi</translation>
+    </message>
+    <message>
+        <source>The tutor searches the web when a question needs up-to-date facts, and shows its sources.</source>
+        <translation>Korepetytor szuka w internecie, gdy pytanie wymaga aktualnych informacji, i pokazuje źródła.</translation>
+    </message>
+    <message>
+        <source>Automatic web search</source>
+        <translation>Automatyczne wyszukiwanie w internecie</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Zaawansowane</translation>
+    </message>
+    <message>
+        <source>Expanded</source>
+        <translation>Rozwinięte</translation>
+    </message>
+    <message>
+        <source>Collapsed</source>
+        <translation>Zwinięte</translation>
+    </message>
+    <message>
+        <source>Custom model id</source>
+        <translation>Własny identyfikator modelu</translation>
+    </message>
+    <message>
+        <source>Reset to default (%1)</source>
+        <translation>Przywróć domyślny (%1)</translation>
+    </message>
+    <message>
+        <source>Test connection</source>
+        <translation>Sprawdź połączenie</translation>
+    </message>
+    <message>
+        <source>Working! Your tutor is ready.</source>
+        <translation>Działa! Korepetytor jest gotowy.</translation>
+    </message>
+    <message>
+        <source>When you chat, Tollo sends your school context (courses, deadlines, grades) to %1 so it can help. It&apos;s set up to tutor, not to do graded work for you.</source>
+        <translation>Podczas rozmowy Tollo wysyła do %1 kontekst szkolny (przedmioty, terminy, oceny), żeby mógł pomóc. Korepetytor ma uczyć, a nie odrabiać za Ciebie ocenianych prac.</translation>
+    </message>
+    <message>
+        <source>%1 models</source>
+        <translation>Modele %1</translation>
     </message>
 </context>
 <context>

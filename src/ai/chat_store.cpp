@@ -285,6 +285,18 @@ bool ChatStore::hintsFirst(const QString &id) const
     return m_pendingHintsFirst.value(id, m_hintsFirstByDefault);
 }
 
+void ChatStore::rename(const QString &id, const QString &title)
+{
+    // One line: a title is shown on one line everywhere.
+    const QString cut = HtmlText::trim(QString(title).replace(QLatin1Char('\n'), QLatin1Char(' '))).left(titleLength);
+    Conversation *c = conversation(id);
+    if (!c || cut.isEmpty() || cut == c->title)
+        return;
+    c->title = cut;
+    save();
+    Q_EMIT changed();
+}
+
 void ChatStore::setHintsFirst(const QString &id)
 {
     if (Conversation *c = conversation(id)) {

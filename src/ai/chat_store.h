@@ -50,6 +50,8 @@ public:
     // Removes every conversation with that id and its attachment files.
     Q_INVOKABLE void deleteConversation(const QString &id);
     Q_INVOKABLE void clearAll();
+    // The student's own title, trimmed and cut to the title length; an empty one changes nothing.
+    void rename(const QString &id, const QString &title);
     // Conversations with at least one message, newest update first.
     QList<const Conversation *> recent() const;
     int chatCount() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai_service.h"
 #include "ai_store.h"
 #include "app_state.h"
 #include "chat_store.h"
@@ -69,6 +70,9 @@ public:
     void setSignOut(SignOut *signOut);
     void setIntegrations(IntegrationsStore *integrations);
     void setNotifier(Notifier *notifier);
+    // Where the views' tutor sessions reach the providers; the build's by default.
+    void setAiConnection(const AiConnection &connection) { m_aiConnection = connection; }
+    const AiConnection &aiConnection() const { return m_aiConnection; }
 
     AppState *state() const { return m_state; }
     SettingsStore *settings() const { return m_settings; }
@@ -115,6 +119,7 @@ private:
     QPointer<IntegrationsStore> m_integrations;
     QPointer<Notifier> m_notifier;
     QString m_language;
+    AiConnection m_aiConnection;
     QByteArray m_avatar;
     int m_avatarRevision = 0;
     AvatarImageProvider *m_avatarImages = nullptr;

@@ -259,6 +259,32 @@ private Q_SLOTS:
         QCOMPARE(store.conversation(QStringLiteral("t"))->title, title == "__new_chat__" ? "A later question" : title);
     }
 
+    // The student's own name for a chat: one line, trimmed, at most a title
+    // long, kept on disk; an empty one or an unknown chat changes nothing.
+    void renaming_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("plain") << "Fractions practice" << "Fractions practice";
+        QTest::newRow("blanks and a line break") << "  Fractions\npractice \u00A0" << "Fractions practice";
+        QTest::newRow("too long") << QString(60, QLatin1Char('b')) << QString(48, QLatin1Char('b'));
+        QTest::newRow("empty") << " \u00A0 " << "First question";
+    }
+    void renaming()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, title);
+        ChatStore store(storage());
+        store.append(user(QStringLiteral("First question")), QStringLiteral("r"));
+        QSignalSpy changed(&store, &ChatStore::changed);
+        store.rename(QStringLiteral("r"), given);
+        store.rename(QStringLiteral("missing"), given);
+        QCOMPARE(store.conversation(QStringLiteral("r"))->title, title);
+        QCOMPARE(changed.size(), title == "First question" ? 0 : 1);
+        QVERIFY(!store.conversation(QStringLiteral("missing")));
+        QCOMPARE(ChatStore(storage()).conversation(QStringLiteral("r"))->title, title);
+    }
+
     void answersDoNotNameAChat()
     {
         ChatStore store(storage());

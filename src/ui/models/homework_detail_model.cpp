@@ -4,6 +4,7 @@
 #include "text_joins.h"
 
 #include "eskra.h"
+#include "homework_ai.h"
 #include "html_text.h"
 
 namespace {
@@ -18,6 +19,19 @@ QString provided(const std::optional<QString> &text)
 HomeworkDetailModel::HomeworkDetailModel(QObject *parent)
     : QObject(parent)
 {
+}
+
+void HomeworkDetailModel::setAi(AiStore *ai)
+{
+    if (ai == m_ai)
+        return;
+    if (m_ai)
+        disconnect(m_ai, nullptr, this, nullptr);
+    m_ai = ai;
+    if (m_ai)
+        connect(m_ai, &AiStore::changed, this, &HomeworkDetailModel::rebuild);
+    Q_EMIT stateChanged();
+    rebuild();
 }
 
 void HomeworkDetailModel::setState(AppState *state)
@@ -192,5 +206,9 @@ void HomeworkDetailModel::rebuild()
         m_answer = provided(h.answer);
     if (m_feedback.isEmpty())
         m_feedback = provided(h.comment);
+
+    m_tutorAvailable = state.isDemo() || (m_ai && m_ai->hasKey());
+    m_askLine = HomeworkAi::askLine(h);
+    m_askContext = HomeworkAi::context(h, m_detail, fmt.deadline(h.effectiveDeadline()), lateMeansMissing);
     Q_EMIT changed();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai_store.h"
 #include "app_state.h"
 
 #include <QCoroTask>
@@ -18,6 +19,8 @@ class HomeworkDetailModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY stateChanged)
+    // Whether the tutor answers: a key is saved, or the sample school is shown.
+    Q_PROPERTY(AiStore *ai READ ai WRITE setAi NOTIFY stateChanged)
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     Q_PROPERTY(QString homeworkId READ homeworkId WRITE setHomeworkId NOTIFY homeworkIdChanged)
 
@@ -50,12 +53,18 @@ class HomeworkDetailModel : public QObject
     Q_PROPERTY(QString author READ author NOTIFY changed)
     Q_PROPERTY(QString feedback READ feedback NOTIFY changed)
     Q_PROPERTY(QString answer READ answer NOTIFY changed)
+    Q_PROPERTY(bool tutorAvailable READ tutorAvailable NOTIFY changed)
+    // What "Ask tutor" sends: the visible question and the hidden context.
+    Q_PROPERTY(QString askLine READ askLine NOTIFY changed)
+    Q_PROPERTY(QString askContext READ askContext NOTIFY changed)
 
 public:
     explicit HomeworkDetailModel(QObject *parent = nullptr);
 
     AppState *state() const { return m_state; }
     void setState(AppState *state);
+    AiStore *ai() const { return m_ai; }
+    void setAi(AiStore *ai);
     QString language() const { return m_language; }
     void setLanguage(const QString &language);
     QString homeworkId() const { return m_id; }
@@ -86,6 +95,9 @@ public:
     QString author() const { return m_author; }
     QString feedback() const { return m_feedback; }
     QString answer() const { return m_answer; }
+    bool tutorAvailable() const { return m_tutorAvailable; }
+    QString askLine() const { return m_askLine; }
+    QString askContext() const { return m_askContext; }
 
     // Downloads the detail again; with `refreshHomework` the homework list first.
     Q_INVOKABLE void load(bool refreshHomework = false);
@@ -103,6 +115,9 @@ private:
     QCoro::Task<void> _load(bool refreshHomework);
 
     QPointer<AppState> m_state;
+    QPointer<AiStore> m_ai;
+    bool m_tutorAvailable = false;
+    QString m_askLine, m_askContext;
     QString m_language;
     QString m_id;
     // The last copy of the assignment the state held, kept when a refresh drops it.

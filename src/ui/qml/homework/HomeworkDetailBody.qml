@@ -12,11 +12,14 @@ Item {
     property bool embedded: false
     // Where the school's page opens.
     property StackView stack
+    // Opens the tutor's pages above the shell.
+    property Item shell
     readonly property alias model: detail
 
     HomeworkDetailModel {
         id: detail
         state: AppScope.state
+        ai: AppScope.ai
         language: AppScope.language
     }
 
@@ -126,6 +129,29 @@ Item {
                         Keys.onReturnPressed: { toggle(); toggled() }
                         Keys.onEnterPressed: { toggle(); toggled() }
                         FocusRing { shown: finishBox.visualFocus }
+                    }
+                    OutlinedButton {
+                        id: askTutor
+                        objectName: "askTutorButton"
+                        visible: detail.tutorAvailable && body.shell !== null
+                        text: qsTr("Ask tutor")
+                        onClicked: body.shell.openTutorChat(detail.askLine, detail.askContext)
+                        contentItem: Row {
+                            spacing: 8
+                            Icon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: "auto_awesome"
+                                size: 18
+                                color: Theme.tollo.readableAccent
+                            }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: askTutor.text
+                                font: Theme.type.font("labelLarge", 600)
+                                color: Theme.tollo.readableAccent
+                                Accessible.ignored: true
+                            }
+                        }
                     }
                 }
             }
@@ -281,6 +307,20 @@ Item {
                     color: Theme.tollo.secondaryText
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
+                }
+            }
+
+            DetailSection {
+                objectName: "studyHelpSection"
+                visible: !detail.tutorAvailable && body.shell !== null
+                title: qsTr("Study help")
+                TextLink {
+                    objectName: "openTutorSettings"
+                    text: qsTr("Open Tutor settings")
+                    iconName: "settings"
+                    iconFirst: true
+                    weight: 500
+                    onClicked: body.shell.showTutorSettings()
                 }
             }
         }

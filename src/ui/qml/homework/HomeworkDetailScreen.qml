@@ -33,5 +33,6 @@ Page {
         anchors.fill: parent
         homeworkId: screen.homeworkId
         stack: screen.StackView.view
+        shell: screen.shell
     }
 }

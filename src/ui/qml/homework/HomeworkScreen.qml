@@ -291,6 +291,7 @@ Page {
                 homeworkId: homework.selectedId
                 embedded: true
                 stack: screen.StackView.view
+                shell: screen.shell
             }
         }
     }

@@ -4,7 +4,8 @@ import QtQuick.Controls.Material
 import Tollo
 
 // Every setting on one page: the look and the language, the overdue filter,
-// the notification switches, the local data, the account and the app.
+// the notification switches, the way to the tutor settings, the local data,
+// the account and the app.
 Page {
     id: page
     objectName: "settingsScreen"
@@ -253,6 +254,21 @@ Page {
             }
 
             ListSection {
+                objectName: "tutorSection"
+                title: qsTr("AI Tutor")
+                SettingsRow {
+                    objectName: "tutorSettingsRow"
+                    iconName: "auto_awesome"
+                    title: qsTr("Tutor settings")
+                    chevron: true
+                    onClicked: {
+                        if (page.rootStack)
+                            page.rootStack.push(tutorSettingsPage, { rootStack: page.rootStack })
+                    }
+                }
+            }
+
+            ListSection {
                 objectName: "dataSection"
                 title: qsTr("Data & storage")
                 SettingsRow {
@@ -265,6 +281,13 @@ Page {
                         screenModel.clearChatPhotos()
                         page.photosCleared = true
                     }
+                }
+                SettingsRow {
+                    objectName: "clearChatsRow"
+                    iconName: "delete_sweep"
+                    title: qsTr("Clear tutor chat history")
+                    tone: Theme.tollo.exam
+                    onClicked: clearChatsDialog.open()
                 }
                 SettingsRow {
                     objectName: "eraseRow"
@@ -445,6 +468,16 @@ Page {
         }
     }
 
+    ConfirmDialog {
+        id: clearChatsDialog
+        objectName: "clearChatsDialog"
+        parent: Overlay.overlay
+        title: qsTr("Clear all tutor chats?")
+        text: qsTr("Deletes the conversations on this device.")
+        confirmText: qsTr("Clear chat history")
+        onAccepted: if (AppScope.chats) AppScope.chats.clearAll()
+    }
+
     SignOutDialog {
         id: signOutDialog
         objectName: "signOutDialog"
@@ -456,5 +489,9 @@ Page {
     Component {
         id: galleryPage
         StyleGalleryScreen {}
+    }
+    Component {
+        id: tutorSettingsPage
+        TutorSettingsScreen {}
     }
 }

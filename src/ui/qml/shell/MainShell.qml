@@ -23,7 +23,7 @@ Item {
         { tab: TabTable.Schedule, title: qsTr("Schedule"), icon: "calendar_month", screen: scheduleRoot },
         { tab: TabTable.Homework, title: qsTr("Homework"), icon: "checklist", screen: homeworkRoot },
         { tab: TabTable.Grades, title: qsTr("Grades"), icon: "emoji_events", screen: gradesRoot },
-        { tab: TabTable.Tutor, title: qsTr("Tutor"), icon: "auto_awesome", screen: placeholderRoot },
+        { tab: TabTable.Tutor, title: qsTr("Tutor"), icon: "auto_awesome", screen: tutorRoot },
     ]
     readonly property var titles: tabs.map(t => t.title)
 
@@ -100,6 +100,11 @@ Item {
         const focused = shellRoot.Window.activeFocusItem
         if (!mayClose && focused && typeof focused.clearOnEscape === "function" && focused.clearOnEscape())
             return
+        // The page on top may take Escape for itself (the tutor stops an answer).
+        const tabStack = stackOf(current)
+        const topPage = rootStack && rootStack.depth > 1 ? rootStack.currentItem : tabStack ? tabStack.currentItem : null
+        if (!mayClose && topPage && typeof topPage.takeEscape === "function" && topPage.takeEscape())
+            return
         if (rootStack && rootStack.depth > 1) {
             rootStack.pop()
             return
@@ -122,6 +127,18 @@ Item {
             rootStack.push(settingsPage, { rootStack: rootStack })
     }
 
+    // A tutor chat of its own above the shell, which sends `message` (with
+    // its hidden context for the model) as soon as it opens.
+    function openTutorChat(message, aiContext) {
+        if (rootStack)
+            rootStack.push(tutorChatPage, { rootStack: rootStack, message: message, aiContext: aiContext })
+    }
+
+    function showTutorSettings() {
+        if (rootStack)
+            rootStack.push(tutorSettingsPage, { rootStack: rootStack })
+    }
+
     // The refresh of the desktop (F5, Ctrl+R and the screens' refresh buttons).
     function refresh() {
         AppScope.refresh()
@@ -130,6 +147,14 @@ Item {
     Component {
         id: settingsPage
         SettingsScreen {}
+    }
+    Component {
+        id: tutorChatPage
+        TutorChatPage {}
+    }
+    Component {
+        id: tutorSettingsPage
+        TutorSettingsScreen {}
     }
 
     Rectangle {
@@ -264,10 +289,8 @@ Item {
         HomeworkScreen {}
     }
     Component {
-        id: placeholderRoot
-        TabPlaceholder {
-            tabTitle: shellRoot.titles[tabIndex]
-        }
+        id: tutorRoot
+        TutorScreen {}
     }
 
     AccountSheet {

@@ -10,12 +10,16 @@ ToolBar {
     // Screens that are not a tab's root get a back arrow instead of the account button.
     property bool showAccount: true
     property bool showBack: false
+    // A leading button that opens the screen's side drawer, named by `menuLabel`.
+    property bool showMenu: false
+    property string menuLabel
     // The width of the screen's centred content, so the title lines up with it; 0 for full width.
     property real alignWidth: 0
     default property alias actions: actionRow.data
 
     signal accountRequested()
     signal backRequested()
+    signal menuRequested()
 
     Material.background: Theme.appBarBackground
     Material.foreground: Theme.onSurface
@@ -25,7 +29,7 @@ ToolBar {
     RowLayout {
         anchors.fill: parent
         readonly property real inset: bar.alignWidth > 0 ? Math.max(0, (bar.width - bar.alignWidth) / 2 - 16) : 0
-        anchors.leftMargin: (bar.showBack ? 4 : 16) + inset
+        anchors.leftMargin: (bar.showBack || bar.showMenu ? 4 : 16) + inset
         anchors.rightMargin: 8 + inset
         spacing: 4
 
@@ -39,6 +43,13 @@ ToolBar {
             Accessible.name: qsTr("Back")
             Accessible.onPressAction: clicked()
             onClicked: bar.backRequested()
+        }
+        IconButton {
+            objectName: "menuButton"
+            visible: bar.showMenu
+            iconName: "menu"
+            label: bar.menuLabel
+            onClicked: bar.menuRequested()
         }
         Text {
             objectName: "titleBarTitle"

@@ -1,0 +1,267 @@
+#include "tutor_settings_model.h"
+
+#include "chat_session.h"
+#include "html_text.h"
+#include "scope.h"
+
+#include "l10n/strings.h"
+
+#include <QDesktopServices>
+
+namespace {
+
+const L &stringsOf(const AppScope *scope)
+{
+    return lookupL(scope && scope->language() == QLatin1String("pl") ? QStringLiteral("pl") : QStringLiteral("en"));
+}
+
+} // namespace
+
+TutorSettingsModel::TutorSettingsModel(QObject *parent)
+    : QObject(parent)
+{
+    rebuild();
+}
+
+void TutorSettingsModel::setScope(AppScope *scope)
+{
+    if (scope == m_scope)
+        return;
+    if (m_scope)
+        disconnect(m_scope, nullptr, this, nullptr);
+    m_scope = scope;
+    if (m_scope) {
+        connect(m_scope, &AppScope::changed, this, &TutorSettingsModel::rebuild);
+        connect(m_scope, &AppScope::languageChanged, this, &TutorSettingsModel::rebuild);
+    }
+    Q_EMIT scopeChanged();
+    rebuild();
+}
+
+bool TutorSettingsModel::canSaveKey(const QString &text)
+{
+    return HtmlText::trim(text).size() >= minimumKeyLength;
+}
+
+void TutorSettingsModel::chooseProvider(int index)
+{
+    if (!m_scope || !m_scope->ai() || index < 0 || index >= int(allAiProviders.size()))
+        return;
+    m_testState = TestState::NotRun;
+    m_testError.clear();
+    m_discoverError.clear();
+    m_scope->ai()->setProvider(allAiProviders[index]);
+    rebuild();
+}
+
+void TutorSettingsModel::saveKey(const QString &text)
+{
+    if (!canSaveKey(text) || m_savingKey)
+        return;
+    auto task = runSave(text);
+    Q_UNUSED(task)
+}
+
+QCoro::Task<void> TutorSettingsModel::runSave(QString key)
+{
+    const QPointer<TutorSettingsModel> self(this);
+    const QPointer<AiStore> ai(m_scope ? m_scope->ai() : nullptr);
+    if (!ai)
+        co_return;
+    m_savingKey = true;
+    m_testState = TestState::NotRun;
+    m_testError.clear();
+    Q_EMIT changed();
+    auto saving = ai->saveKey(std::move(key), ai->provider());
+    co_await std::move(saving);
+    if (!self)
+        co_return;
+    m_savingKey = false;
+    rebuild();
+}
+
+void TutorSettingsModel::removeKey()
+{
+    auto task = runRemove();
+    Q_UNUSED(task)
+}
+
+QCoro::Task<void> TutorSettingsModel::runRemove()
+{
+    const QPointer<TutorSettingsModel> self(this);
+    const QPointer<AiStore> ai(m_scope ? m_scope->ai() : nullptr);
+    if (!ai)
+        co_return;
+    m_testState = TestState::NotRun;
+    m_testError.clear();
+    m_discoverError.clear();
+    auto clearing = ai->clearKey(ai->provider());
+    co_await std::move(clearing);
+    if (self)
+        self->rebuild();
+}
+
+void TutorSettingsModel::setModel(const QString &id)
+{
+    if (!m_scope || !m_scope->ai() || HtmlText::trim(id).isEmpty())
+        return;
+    m_scope->ai()->setModel(id);
+    m_testState = TestState::NotRun;
+    m_testError.clear();
+    rebuild();
+}
+
+void TutorSettingsModel::resetModel()
+{
+    if (m_scope && m_scope->ai())
+        m_scope->ai()->resetModelToDefault();
+}
+
+void TutorSettingsModel::setAnswerMode(bool on)
+{
+    if (m_scope && m_scope->ai())
+        m_scope->ai()->setAnswerMode(on);
+}
+
+void TutorSettingsModel::setAutomaticWebSearch(bool on)
+{
+    if (m_scope && m_scope->ai())
+        m_scope->ai()->setAutomaticWebSearch(on);
+}
+
+void TutorSettingsModel::setHintsFirstByDefault(bool on)
+{
+    if (m_scope && m_scope->chats())
+        m_scope->chats()->setHintsFirstByDefault(on);
+}
+
+void TutorSettingsModel::setUsesPreviousChats(bool on)
+{
+    if (m_scope && m_scope->chats())
+        m_scope->chats()->setUsesPreviousChatContext(on);
+}
+
+bool TutorSettingsModel::openKeyPage() const
+{
+    if (!m_scope || !m_scope->ai())
+        return false;
+    return QDesktopServices::openUrl(AiModels::keyUrl(m_scope->ai()->provider()));
+}
+
+void TutorSettingsModel::discover()
+{
+    if (m_discovering)
+        return;
+    auto task = runDiscover();
+    Q_UNUSED(task)
+}
+
+QCoro::Task<void> TutorSettingsModel::runDiscover()
+{
+    const QPointer<TutorSettingsModel> self(this);
+    const QPointer<AiStore> ai(m_scope ? m_scope->ai() : nullptr);
+    if (!ai)
+        co_return;
+    const AiProvider provider = ai->provider();
+    const AiConnection connection = m_scope->aiConnection();
+    auto reading = ai->key(provider);
+    const std::optional<QString> key = co_await std::move(reading);
+    if (!self || !key)
+        co_return;
+    m_discovering = true;
+    m_discoverError.clear();
+    Q_EMIT changed();
+    AiService service(connection);
+    QStringList ids;
+    std::optional<QString> failure;
+    try {
+        auto listing = service.listModels(provider, *key);
+        ids = co_await std::move(listing);
+    } catch (const AiException &e) {
+        failure = self ? aiErrorText(stringsOf(m_scope), e) : QString();
+    }
+    if (!self)
+        co_return;
+    m_discovering = false;
+    if (failure)
+        m_discoverError = *failure;
+    else if (ids.isEmpty())
+        m_discoverError = stringsOf(m_scope).translate("TutorSettings", "No usable models returned for this key.");
+    Q_EMIT changed();
+    if (!failure && !ids.isEmpty())
+        Q_EMIT modelsFound(ids, ai ? ai->model() : QString());
+}
+
+void TutorSettingsModel::test()
+{
+    if (m_testState == TestState::Running)
+        return;
+    auto task = runTest();
+    Q_UNUSED(task)
+}
+
+QCoro::Task<void> TutorSettingsModel::runTest()
+{
+    const QPointer<TutorSettingsModel> self(this);
+    const QPointer<AiStore> ai(m_scope ? m_scope->ai() : nullptr);
+    if (!ai)
+        co_return;
+    const AiProvider provider = ai->provider();
+    const QString model = ai->model();
+    const AiConnection connection = m_scope->aiConnection();
+    auto reading = ai->key(provider);
+    const std::optional<QString> key = co_await std::move(reading);
+    if (!self || !key)
+        co_return;
+    m_testState = TestState::Running;
+    m_testError.clear();
+    Q_EMIT changed();
+    AiService service(connection);
+    AiChatMessage ping;
+    ping.text = QStringLiteral("ping");
+    std::optional<QString> failure;
+    try {
+        auto sending = service.send(*key, {ping}, model, provider);
+        co_await std::move(sending);
+    } catch (const AiException &e) {
+        failure = self ? aiErrorText(stringsOf(m_scope), e) : QString();
+    } catch (const std::exception &) {
+        failure = self ? stringsOf(m_scope).translate("ChatSession", "Couldn't read the AI response.") : QString();
+    }
+    if (!self)
+        co_return;
+    m_testState = failure ? TestState::Failed : TestState::Passed;
+    m_testError = failure.value_or(QString());
+    Q_EMIT changed();
+}
+
+void TutorSettingsModel::rebuild()
+{
+    AiStore *ai = m_scope ? m_scope->ai() : nullptr;
+    ChatStore *chats = m_scope ? m_scope->chats() : nullptr;
+    AppState *state = m_scope ? m_scope->state() : nullptr;
+    const L &l = stringsOf(m_scope);
+    m_providers.clear();
+    for (AiProvider p : allAiProviders)
+        m_providers.append(QVariantMap{{QStringLiteral("name"), aiProviderName(p)},
+                                       {QStringLiteral("displayName"), aiProviderDisplayName(p)},
+                                       {QStringLiteral("selected"), ai && ai->provider() == p},
+                                       {QStringLiteral("hasKey"), ai && ai->hasKeyFor(p)}});
+    const AiProvider provider = ai ? ai->provider() : AiProvider::gemini;
+    m_providerName = aiProviderDisplayName(provider);
+    m_hasKey = ai && ai->hasKey();
+    m_keyLinkText = AiModels::keyLinkText(provider, l);
+    m_model = ai ? ai->model() : AiModels::defaultModel(provider);
+    m_defaultModel = AiModels::defaultModel(provider);
+    m_answerMode = ai ? ai->answerMode() : true;
+    m_automaticWebSearch = ai ? ai->automaticWebSearch() : true;
+    m_hintsFirstByDefault = chats && chats->hintsFirstByDefault();
+    m_usesPreviousChats = chats ? chats->usesPreviousChatContext() : true;
+    m_missedDeadlineIsLate = state ? state->missedDeadlineIsLate() : true;
+    m_demo = state && ai && ChatSession::usesDemoTutor(*state, *ai);
+    if (!m_hasKey && m_testState != TestState::Running) {
+        m_testState = TestState::NotRun;
+        m_testError.clear();
+    }
+    Q_EMIT changed();
+}

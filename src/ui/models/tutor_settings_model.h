@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include "scope.h"
+
+// What the tutor settings screen shows and changes. The key itself never
+// comes back from the secret store to the screen: only whether one is saved.
+class TutorSettingsModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(AppScope *scope READ scope WRITE setScope NOTIFY scopeChanged)
+
+    // [{name, displayName, selected, hasKey}] in menu order.
+    Q_PROPERTY(QVariantList providers READ providers NOTIFY changed)
+    Q_PROPERTY(QString providerName READ providerName NOTIFY changed)
+    Q_PROPERTY(bool hasKey READ hasKey NOTIFY changed)
+    Q_PROPERTY(QString keyLinkText READ keyLinkText NOTIFY changed)
+    Q_PROPERTY(QString model READ model NOTIFY changed)
+    Q_PROPERTY(QString defaultModel READ defaultModel NOTIFY changed)
+    Q_PROPERTY(bool answerMode READ answerMode NOTIFY changed)
+    Q_PROPERTY(bool automaticWebSearch READ automaticWebSearch NOTIFY changed)
+    Q_PROPERTY(bool hintsFirstByDefault READ hintsFirstByDefault NOTIFY changed)
+    Q_PROPERTY(bool usesPreviousChats READ usesPreviousChats NOTIFY changed)
+    Q_PROPERTY(bool missedDeadlineIsLate READ missedDeadlineIsLate NOTIFY changed)
+    Q_PROPERTY(bool demo READ demo NOTIFY changed)
+    Q_PROPERTY(bool savingKey READ savingKey NOTIFY changed)
+
+    Q_PROPERTY(bool discovering READ discovering NOTIFY changed)
+    Q_PROPERTY(QString discoverError READ discoverError NOTIFY changed)
+    Q_PROPERTY(TestState testState READ testState NOTIFY changed)
+    Q_PROPERTY(QString testError READ testError NOTIFY changed)
+
+public:
+    enum class TestState { NotRun, Running, Passed, Failed };
+    Q_ENUM(TestState)
+
+    static constexpr int minimumKeyLength = 8;
+
+    explicit TutorSettingsModel(QObject *parent = nullptr);
+
+    AppScope *scope() const { return m_scope; }
+    void setScope(AppScope *scope);
+
+    QVariantList providers() const { return m_providers; }
+    QString providerName() const { return m_providerName; }
+    bool hasKey() const { return m_hasKey; }
+    QString keyLinkText() const { return m_keyLinkText; }
+    QString model() const { return m_model; }
+    QString defaultModel() const { return m_defaultModel; }
+    bool answerMode() const { return m_answerMode; }
+    bool automaticWebSearch() const { return m_automaticWebSearch; }
+    bool hintsFirstByDefault() const { return m_hintsFirstByDefault; }
+    bool usesPreviousChats() const { return m_usesPreviousChats; }
+    bool missedDeadlineIsLate() const { return m_missedDeadlineIsLate; }
+    bool demo() const { return m_demo; }
+    bool savingKey() const { return m_savingKey; }
+    bool discovering() const { return m_discovering; }
+    QString discoverError() const { return m_discoverError; }
+    TestState testState() const { return m_testState; }
+    QString testError() const { return m_testError; }
+
+    Q_INVOKABLE static bool canSaveKey(const QString &text);
+    Q_INVOKABLE void chooseProvider(int index);
+    // Stores the key in the secret store; the field is cleared by the screen.
+    Q_INVOKABLE void saveKey(const QString &text);
+    Q_INVOKABLE void removeKey();
+    Q_INVOKABLE void setModel(const QString &id);
+    Q_INVOKABLE void resetModel();
+    Q_INVOKABLE void setAnswerMode(bool on);
+    Q_INVOKABLE void setAutomaticWebSearch(bool on);
+    Q_INVOKABLE void setHintsFirstByDefault(bool on);
+    Q_INVOKABLE void setUsesPreviousChats(bool on);
+    Q_INVOKABLE bool openKeyPage() const;
+    // Lists the models the key can use; modelsFound or discoverError follows.
+    Q_INVOKABLE void discover();
+    // Sends "ping" with the current model.
+    Q_INVOKABLE void test();
+
+Q_SIGNALS:
+    void scopeChanged();
+    void changed();
+    void modelsFound(const QStringList &ids, const QString &current);
+
+private:
+    void rebuild();
+    QCoro::Task<void> runSave(QString key);
+    QCoro::Task<void> runRemove();
+    QCoro::Task<void> runDiscover();
+    QCoro::Task<void> runTest();
+
+    QPointer<AppScope> m_scope;
+    QVariantList m_providers;
+    QString m_providerName;
+    bool m_hasKey = false;
+    QString m_keyLinkText;
+    QString m_model;
+    QString m_defaultModel;
+    bool m_answerMode = true;
+    bool m_automaticWebSearch = true;
+    bool m_hintsFirstByDefault = false;
+    bool m_usesPreviousChats = true;
+    bool m_missedDeadlineIsLate = true;
+    bool m_demo = false;
+    bool m_savingKey = false;
+    bool m_discovering = false;
+    QString m_discoverError;
+    TestState m_testState = TestState::NotRun;
+    QString m_testError;
+};

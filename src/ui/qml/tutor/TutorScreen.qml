@@ -1,0 +1,167 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tollo
+
+// The Tutor tab: the chat history beside the conversation in wide windows,
+// in a drawer behind the menu button in narrow ones. Every new chat gets a
+// fresh id; switching chats builds a new conversation view (and session).
+Page {
+    id: screen
+    objectName: "tutorScreen"
+    property Item shell
+    property int tabIndex
+    property string conversationId: history.newId()
+    readonly property bool wide: width >= 900
+    readonly property var chatView: chats.count > 0 ? chats.itemAt(0) : null
+    readonly property TutorChatModel chat: chatView ? chatView.chat : null
+
+    title: chat && chat.title.length > 0 ? chat.title : qsTr("New chat")
+    Accessible.name: title
+    background: ScreenBackground {}
+
+    function newChat() {
+        screen.conversationId = history.newId()
+        drawer.close()
+        Qt.callLater(() => {
+            if (screen.chatView)
+                screen.chatView.focusComposer()
+        })
+    }
+
+    function openChat(id) {
+        screen.conversationId = id
+        drawer.close()
+    }
+
+    function showSettings() {
+        drawer.close()
+        const stack = screen.shell ? screen.shell.rootStack : null
+        if (stack)
+            stack.push(settingsPage, { rootStack: stack })
+    }
+
+    function focusSearch() {
+        if (!screen.wide)
+            drawer.open()
+        history.searchField.forceActiveFocus(Qt.ShortcutFocusReason)
+        history.searchField.selectAll()
+    }
+
+    // Escape stops an answer that is being written, then closes the drawer.
+    function takeEscape() {
+        if (screen.chat && screen.chat.busy) {
+            screen.chat.stop()
+            return true
+        }
+        if (drawer.opened) {
+            drawer.close()
+            return true
+        }
+        return false
+    }
+
+    onWideChanged: if (wide) drawer.close()
+    onVisibleChanged: if (!visible) drawer.close()
+
+    header: TitleBar {
+        title: screen.title
+        showMenu: !screen.wide
+        menuLabel: qsTr("Chat history")
+        onMenuRequested: drawer.open()
+        onAccountRequested: screen.shell.showAccount()
+
+        IconButton {
+            objectName: "newChatButton"
+            iconName: "add_comment"
+            label: qsTr("New chat")
+            onClicked: screen.newChat()
+        }
+        IconButton {
+            objectName: "tutorSettingsButton"
+            iconName: "tune"
+            label: qsTr("Tutor settings")
+            onClicked: screen.showSettings()
+        }
+    }
+
+    Item {
+        id: sidePanel
+        objectName: "historyPanel"
+        visible: screen.wide
+        width: 300
+        height: parent.height
+    }
+    Rectangle {
+        visible: screen.wide
+        x: sidePanel.width
+        width: 1
+        height: parent.height
+        color: Theme.dividerColor
+    }
+
+    Item {
+        id: chatArea
+        x: screen.wide ? sidePanel.width + 1 : 0
+        width: parent.width - x
+        height: parent.height
+        // One view per conversation id: a new id builds a new view.
+        Repeater {
+            id: chats
+            model: [screen.conversationId]
+            delegate: ChatView {
+                required property string modelData
+                objectName: "chatView"
+                width: chatArea.width
+                height: chatArea.height
+                conversationId: modelData
+                onSettingsRequested: screen.showSettings()
+            }
+        }
+    }
+
+    ChatHistory {
+        id: history
+        objectName: "chatHistory"
+        parent: screen.wide ? sidePanel : drawerBox
+        anchors.fill: parent
+        currentId: screen.conversationId
+        onOpenRequested: id => screen.openChat(id)
+        onNewChatRequested: screen.newChat()
+        onSettingsRequested: screen.showSettings()
+    }
+
+    Drawer {
+        id: drawer
+        objectName: "historyDrawer"
+        edge: Qt.LeftEdge
+        width: Math.min(320, screen.width * 0.85)
+        height: screen.Window.height
+        dragMargin: 0
+        modal: true
+        Overlay.modal: Scrim {}
+        background: Rectangle {
+            color: Theme.sheetBackground
+        }
+        Item {
+            id: drawerBox
+            anchors.fill: parent
+        }
+    }
+
+    Component {
+        id: settingsPage
+        TutorSettingsScreen {}
+    }
+
+    Shortcut {
+        sequences: [StandardKey.New]
+        enabled: screen.visible
+        onActivated: screen.newChat()
+    }
+    Shortcut {
+        sequences: [StandardKey.Find]
+        enabled: screen.visible
+        onActivated: screen.focusSearch()
+    }
+}

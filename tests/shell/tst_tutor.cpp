@@ -1,0 +1,839 @@
+#include "accessibility_check.h"
+#include "app_fixture.h"
+#include "contrast_check.h"
+#include "fake_ai.h"
+#include "homework_ai.h"
+#include "scope.h"
+#include "tutor_chat_model.h"
+#include "view_main.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFile>
+#include <QQuickItem>
+#include <QSignalSpy>
+
+using namespace std::chrono_literals;
+
+// Opened links land here instead of in the system's browser.
+class TutorLinks : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public Q_SLOTS:
+    void open(const QUrl &url) { opened << url; }
+};
+
+// The tutor tab, its chat page and its settings in the real window of the
+// app over the sample school: first with no key (the sample tutor answers),
+// then with a key for the local stand-in of the providers.
+class TestTutor : public QObject
+{
+    Q_OBJECT
+
+    AppFixture m_app;
+    TutorLinks m_links;
+    std::optional<TestTls> m_tls;
+    FakeAi m_server;
+    QTemporaryDir m_files;
+
+    QQuickWindow *window() const { return m_app.window(); }
+    QQuickItem *top() const
+    {
+        QQuickItem *i = window()->contentItem();
+        while (i->parentItem())
+            i = i->parentItem();
+        return i;
+    }
+    QQuickItem *item(const char *name) const { return AppFixture::find(top(), QLatin1String(name)); }
+    // The shown item of that name (a hidden copy may come first in the tree).
+    QQuickItem *shownItem(const char *name) const
+    {
+        const QList<QQuickItem *> all = AppFixture::shownItems(top(), QLatin1String(name));
+        for (QQuickItem *i : all) {
+            if (AppFixture::shown(i))
+                return i;
+        }
+        return nullptr;
+    }
+    // A popup by name: it belongs to the item that declares it, wherever that is shown.
+    QObject *popup(const char *name) const
+    {
+        std::function<QObject *(QQuickItem *)> search = [&](QQuickItem *from) -> QObject * {
+            if (QObject *p = from->findChild<QObject *>(QLatin1String(name), Qt::FindDirectChildrenOnly))
+                return p;
+            for (QQuickItem *c : from->childItems()) {
+                if (QObject *p = search(c))
+                    return p;
+            }
+            return nullptr;
+        };
+        return search(top());
+    }
+    QQuickItem *in(QQuickItem *from, const char *name) const { return AppFixture::find(from, QLatin1String(name)); }
+    QStringList texts() const { return AppFixture::visibleTexts(top()); }
+    SettingsStore &settings() { return m_app.app->settings(); }
+    ChatStore &chats() { return m_app.app->chats(); }
+    AiStore &ai() { return m_app.app->ai(); }
+    QObject *shell() const { return item("mainShell"); }
+    QObject *rootStack() const { return shell()->property("rootStack").value<QObject *>(); }
+    int depth() const { return rootStack()->property("depth").toInt(); }
+    void settled() { QTRY_VERIFY(!rootStack()->property("busy").toBool()); }
+    QQuickItem *screen() const { return item("tutorScreen"); }
+    QString currentId() const { return screen()->property("conversationId").toString(); }
+    TutorChatModel *chat() const
+    {
+        return screen() ? screen()->property("chat").value<TutorChatModel *>() : nullptr;
+    }
+
+    void setLook(int width, bool dark, LanguageChoice language, int height = 800)
+    {
+        settings().setAppearance(dark ? AppAppearance::dark : AppAppearance::light);
+        settings().setLanguage(language);
+        window()->resize(width, height);
+        QTRY_COMPARE(window()->contentItem()->width(), qreal(width));
+        QTRY_COMPARE(window()->contentItem()->height(), qreal(height));
+    }
+
+    void activate()
+    {
+        window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+    }
+
+    // The tutor tab, nothing above the shell.
+    void openTutor()
+    {
+        QMetaObject::invokeMethod(shell(), "openTab", Q_ARG(QVariant, 4));
+        QTRY_COMPARE(depth(), 1);
+        settled();
+        QTRY_VERIFY(AppFixture::shown(screen()));
+    }
+
+    void frame()
+    {
+        QSignalSpy frames(window(), &QQuickWindow::frameSwapped);
+        window()->update();
+        QTRY_VERIFY(!frames.isEmpty());
+    }
+
+    void tap(QQuickItem *target)
+    {
+        QVERIFY2(target, "nothing to tap");
+        QVERIFY2(target->window(), "not in the window");
+        frame();
+        AppFixture::click(target);
+    }
+
+    // Each character as a key press with its text, as a keyboard sends it.
+    void typeText(const QString &text)
+    {
+        for (const QChar c : text) {
+            const Qt::Key key = c.isLetterOrNumber() && c.unicode() < 128 ? Qt::Key(c.toUpper().unicode())
+                                : c == QLatin1Char(' ')                  ? Qt::Key_Space
+                                                                         : Qt::Key_unknown;
+            QTest::sendKeyEvent(QTest::Press, window(), key, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, window(), key, QString(c), Qt::NoModifier);
+        }
+    }
+
+    void type(const QString &text)
+    {
+        QQuickItem *field = shownItem("composerField");
+        QVERIFY(field);
+        field->forceActiveFocus();
+        typeText(text);
+    }
+
+    // Asks in the composer and waits for the whole answer.
+    void ask(const QString &question)
+    {
+        type(question);
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(chat()->busy());
+        QTRY_VERIFY_WITH_TIMEOUT(!chat()->busy(), 20000);
+    }
+
+    // Every delegate of the conversation list that exists now.
+    int builtMessages() const
+    {
+        QQuickItem *list = shownItem("chatList");
+        return list ? int(AppFixture::shownItems(list, QStringLiteral("studentMessage")).size()
+                          + AppFixture::shownItems(list, QStringLiteral("answerMessage")).size())
+                    : 0;
+    }
+
+    QString writeFile(const QString &name, qint64 size, const QByteArray &fill = "x")
+    {
+        const QString path = m_files.filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return {};
+        if (size > 1024 * 1024) {
+            f.resize(size);
+        } else {
+            QByteArray bytes;
+            while (bytes.size() < size)
+                bytes += fill;
+            f.write(bytes.left(size));
+        }
+        return path;
+    }
+
+    void useStandIn()
+    {
+        AppScope::of(&m_app.app->engine())
+            ->setAiConnection(AiConnection{m_server.base(FakeAiApi::openai), m_server.base(FakeAiApi::claude),
+                                           m_server.base(FakeAiApi::gemini), {m_tls->certificate}, 10s, 10s, 10s, 10s, 10s});
+        ai().setProvider(AiProvider::openai);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(qgetenv("TOLLO_KEYRING") == "1", "run through scripts/test: it starts a private session bus with a keyring");
+        AccessibilityCheck::activate();
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_links, "open");
+        m_tls = TestTls::generate();
+        QVERIFY(m_tls && m_server.start(*m_tls));
+        m_app.secretService = QStringLiteral("TolloTutorTest-%1").arg(QCoreApplication::applicationPid());
+        QVERIFY(m_app.start(SchoolTime::fromWall(2025, 3, 10, 11, 20)));
+        settings().setLanguage(LanguageChoice::en);
+        settings().setAppearance(AppAppearance::light);
+        QQuickItem *demo = item("demoButton");
+        QTRY_VERIFY(demo && demo->isEnabled());
+        tap(demo);
+        QTRY_VERIFY(AppFixture::shown(item("todayScreen")));
+        QTRY_VERIFY(!m_app.app->state().refreshing());
+    }
+
+    void cleanupTestCase()
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        m_app.stop();
+    }
+
+    void init()
+    {
+        if (!m_app.app)
+            return;
+        setLook(1280, false, LanguageChoice::en);
+    }
+
+    // The sample tutor: the starters greet the student; a question shows
+    // the thinking row, then the answer growing in pieces; the answer can be
+    // copied; the chat is listed in the history under its question.
+    void sampleTutorAnswers()
+    {
+        openTutor();
+        QVERIFY(chat()->demo());
+        QVERIFY(AppFixture::shown(shownItem("starters")));
+        QVERIFY(AppFixture::shown(shownItem("demoNote")));
+        QCOMPARE(shownItem("startersHeader")->property("text").toString(),
+                 QStringLiteral("What are we working on, %1?").arg(m_app.app->state().user()->firstName));
+        QVERIFY(shownItem("starter0"));
+        QCOMPARE(shownItem("modelPillText")->property("text").toString(), QStringLiteral("Sample replies (demo)"));
+        QVERIFY(!shownItem("sendButton")->isEnabled());
+
+        const QString question = QStringLiteral("How do I start my essay?");
+        type(question);
+        QVERIFY(shownItem("sendButton")->isEnabled());
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(chat()->busy());
+        QCOMPARE(shownItem("composerField")->property("text").toString(), QString());
+        QTRY_VERIFY(AppFixture::shown(shownItem("thinkingRow")) || AppFixture::shown(shownItem("answerText")));
+        QVERIFY(AppFixture::shown(shownItem("stopButton")));
+        // The answer arrives in pieces: it is seen growing before the turn ends.
+        QStringList seen;
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                     if (QQuickItem *a = shownItem("answerText")) {
+                                         const QString t = a->property("text").toString();
+                                         if (seen.isEmpty() || seen.last() != t)
+                                             seen << t;
+                                     }
+                                     return !chat()->busy();
+                                 }()),
+                                 20000);
+        QVERIFY2(seen.size() >= 3, qPrintable(seen.join(QLatin1String(" | "))));
+        const Conversation *c = chats().conversation(currentId());
+        QVERIFY(c);
+        QCOMPARE(c->messages.size(), 2);
+        QCOMPARE(c->messages[0].text, question);
+        const QString answer = c->messages[1].text;
+        QVERIFY(!answer.isEmpty());
+        QTRY_COMPARE(shownItem("answerText")->property("text").toString(), answer);
+        QVERIFY(!AppFixture::shown(shownItem("thinkingRow")));
+        QVERIFY(!AppFixture::shown(shownItem("starters")));
+
+        // Copy puts the whole answer on the clipboard and says so.
+        QGuiApplication::clipboard()->clear();
+        tap(shownItem("copyButton"));
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), answer);
+        QTRY_VERIFY(AppFixture::shown(item("chatNotice")));
+        QCOMPARE(item("chatNoticeText")->property("text").toString(), QStringLiteral("Copied"));
+        QTRY_VERIFY_WITH_TIMEOUT(!AppFixture::shown(item("chatNotice")), 3000);
+
+        // The history lists it, selected, under its question; the title bar says it too.
+        QQuickItem *row = shownItem("historyRow0");
+        QVERIFY(row);
+        QCOMPARE(in(row, "historyTitle")->property("text").toString(), question);
+        QVERIFY(row->property("current").toBool());
+        QCOMPARE(screen()->property("title").toString(), question);
+        // Up in the empty field brings the question back.
+        shownItem("composerField")->forceActiveFocus();
+        QTest::keyClick(window(), Qt::Key_Up);
+        QCOMPARE(shownItem("composerField")->property("text").toString(), question);
+        shownItem("composerField")->setProperty("text", QString());
+    }
+
+    // New chat starts empty with the starters; the old one stays in the
+    // history; search finds a chat by a word of its answer; opening a row
+    // shows that chat; deleting the open chat starts a new one.
+    void historyNewChatAndSearch()
+    {
+        openTutor();
+        if (chats().recent().isEmpty())
+            ask(QStringLiteral("How do I start my essay?"));
+        const QString first = currentId();
+        const QString answer = chats().conversation(first)->messages.last().text;
+
+        activate();
+        QTest::keyClick(window(), Qt::Key_N, Qt::ControlModifier);
+        QTRY_VERIFY(currentId() != first);
+        QTRY_VERIFY(AppFixture::shown(shownItem("starters")));
+        QCOMPARE(screen()->property("title").toString(), QStringLiteral("New chat"));
+        QCOMPARE(builtMessages(), 0);
+        // A web question: the sample tutor answers it differently.
+        ask(QStringLiteral("How tall is the highest mountain?"));
+        const QString second = currentId();
+        QCOMPARE(chats().recent().size(), 2);
+
+        // A word only the first answer holds.
+        QStringList words = answer.split(QRegularExpression(QStringLiteral("\\W+")), Qt::SkipEmptyParts);
+        QString word;
+        const Conversation *other = chats().conversation(second);
+        for (const QString &w : words) {
+            bool elsewhere = false;
+            for (const ChatMessage &m : other->messages)
+                elsewhere = elsewhere || m.text.contains(w, Qt::CaseInsensitive);
+            if (w.size() > 4 && !elsewhere && !chats().conversation(first)->messages[0].text.contains(w, Qt::CaseInsensitive)) {
+                word = w;
+                break;
+            }
+        }
+        QVERIFY2(!word.isEmpty(), qPrintable(answer));
+        QTest::keyClick(window(), Qt::Key_F, Qt::ControlModifier);
+        QQuickItem *search = shownItem("historySearch");
+        QTRY_VERIFY(search->hasActiveFocus());
+        typeText(word.toUpper());
+        QTRY_COMPARE(shownItem("historyList")->property("count").toInt(), 1);
+        QCOMPARE(in(shownItem("historyRow0"), "historyTitle")->property("text").toString(), QStringLiteral("How do I start my essay?"));
+        tap(shownItem("historyRow0"));
+        QTRY_COMPARE(currentId(), first);
+        QTRY_COMPARE(shownItem("answerText")->property("text").toString(), answer);
+
+        // Nothing matches: the empty state.
+        search->setProperty("text", QStringLiteral("zzqqxx"));
+        QTRY_VERIFY(AppFixture::shown(shownItem("historyEmpty")));
+        QVERIFY(texts().contains(QStringLiteral("No chats yet")));
+        search->setProperty("text", QString());
+        QTRY_COMPARE(shownItem("historyList")->property("count").toInt(), 2);
+
+        // Deleting the open chat starts a new one; the other stays.
+        QQuickItem *openRow = nullptr;
+        for (int i = 0; i < 2; ++i) {
+            QQuickItem *r = shownItem(qPrintable(QStringLiteral("historyRow%1").arg(i)));
+            if (r && r->property("current").toBool())
+                openRow = r;
+        }
+        QVERIFY(openRow);
+        tap(in(openRow, "deleteChat"));
+        QTRY_VERIFY(currentId() != first);
+        QVERIFY(!chats().conversation(first));
+        QVERIFY(chats().conversation(second));
+        QTRY_COMPARE(shownItem("historyList")->property("count").toInt(), 1);
+        QTRY_VERIFY(AppFixture::shown(shownItem("starters")));
+    }
+
+    // A chat can be renamed from the history; the title bar follows.
+    void renameChat()
+    {
+        openTutor();
+        if (chats().recent().isEmpty())
+            ask(QStringLiteral("Quiz me on fractions"));
+        const QString id = chats().recent().first()->id;
+        tap(shownItem("historyRow0"));
+        QTRY_COMPARE(currentId(), id);
+        tap(in(shownItem("historyRow0"), "renameChat"));
+        QObject *dialog = popup("renameDialog");
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
+        typeText(QStringLiteral("Fractions practice"));
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QCOMPARE(chats().conversation(id)->title, QStringLiteral("Fractions practice"));
+        QTRY_COMPARE(screen()->property("title").toString(), QStringLiteral("Fractions practice"));
+    }
+
+    // Below 900 pixels the history is a drawer behind the menu button;
+    // widening the window moves it back beside the chat.
+    void narrowWindowUsesADrawer()
+    {
+        openTutor();
+        setLook(360, false, LanguageChoice::en, 560);
+        QTRY_VERIFY(!screen()->property("wide").toBool());
+        QVERIFY(!AppFixture::shown(item("historyPanel")));
+        QQuickItem *menu = shownItem("menuButton");
+        QVERIFY(menu);
+        tap(menu);
+        QObject *drawer = popup("historyDrawer");
+        QTRY_VERIFY(drawer->property("opened").toBool());
+        QVERIFY(AppFixture::shown(shownItem("historyNewChat")));
+        // A new chat from the drawer closes it.
+        tap(shownItem("historyNewChat"));
+        QTRY_VERIFY(!drawer->property("visible").toBool());
+
+        window()->resize(1024, 700);
+        QTRY_VERIFY(screen()->property("wide").toBool());
+        QTRY_VERIFY(AppFixture::shown(item("historyPanel")));
+        QVERIFY(AppFixture::shown(shownItem("historyNewChat")));
+        QVERIFY(!shownItem("menuButton"));
+    }
+
+    // A long conversation builds only the rows around what is shown.
+    void longConversationBuildsOnlyVisibleRows()
+    {
+        const QString id = QStringLiteral("long0000000000ab");
+        Conversation &c = chats().ensure(id);
+        for (int i = 0; i < 1000; ++i) {
+            ChatMessage m;
+            m.role = i % 2 ? QStringLiteral("assistant") : QStringLiteral("user");
+            m.text = QStringLiteral("Message number %1 of a long conversation.").arg(i);
+            c.messages << m;
+        }
+        c.title = QStringLiteral("A long one");
+        c.createdAt = c.updatedAt = SchoolTime::now();
+        chats().commit();
+        openTutor();
+        QMetaObject::invokeMethod(screen(), "openChat", Q_ARG(QVariant, id));
+        QTRY_COMPARE(chat()->messageCount(), 1000);
+        QQuickItem *list = shownItem("chatList");
+        QTRY_COMPARE(list->property("count").toInt(), 1000);
+        frame();
+        const int built = builtMessages();
+        QVERIFY2(built > 0 && built < 60, qPrintable(QString::number(built)));
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        frame();
+        QVERIFY2(builtMessages() < 60, qPrintable(QString::number(builtMessages())));
+        QStringList shown = texts();
+        QVERIFY(shown.contains(QStringLiteral("Message number 999 of a long conversation.")) || [&] {
+            for (QQuickItem *a : AppFixture::shownItems(list, QStringLiteral("answerText")))
+                if (a->property("text").toString().contains(QStringLiteral("number 999")))
+                    return true;
+            return false;
+        }());
+        chats().deleteConversation(id);
+        QMetaObject::invokeMethod(screen(), "newChat");
+    }
+
+    // Files: the size and type notices; a text file waits as a chip until
+    // it is removed or sent.
+    void attachments()
+    {
+        openTutor();
+        QMetaObject::invokeMethod(screen(), "newChat");
+        TutorChatModel *model = chat();
+        QTRY_VERIFY(model);
+        const QString big = writeFile(QStringLiteral("scan.pdf"), 25LL * 1024 * 1024);
+        const QString docx = writeFile(QStringLiteral("essay.docx"), 100);
+        const QString notes = writeFile(QStringLiteral("notes.txt"), 100, "notes ");
+        QCOMPARE(model->addFiles({QUrl::fromLocalFile(big)}), TutorChatModel::Notice::TooLarge);
+        QCOMPARE(model->addFiles({QUrl::fromLocalFile(docx)}), TutorChatModel::Notice::Unsupported);
+        QCOMPARE(model->attachments()->count(), 0);
+        // Through the view: the notice shows.
+        QMetaObject::invokeMethod(shownItem("chatView"), "attach", Q_ARG(QVariant, QVariant::fromValue(QList<QUrl>{QUrl::fromLocalFile(docx)})));
+        QTRY_VERIFY(AppFixture::shown(item("chatNotice")));
+        QCOMPARE(item("chatNoticeText")->property("text").toString(), QStringLiteral("Tollo can attach photos, PDFs and text files."));
+        QMetaObject::invokeMethod(shownItem("chatView"), "attach", Q_ARG(QVariant, QVariant::fromValue(QList<QUrl>{QUrl::fromLocalFile(big)})));
+        QTRY_COMPARE(item("chatNoticeText")->property("text").toString(), QStringLiteral("This file is larger than 20 MB."));
+
+        QCOMPARE(model->addFiles({QUrl::fromLocalFile(notes)}), TutorChatModel::Notice::None);
+        QTRY_VERIFY(AppFixture::shown(shownItem("pendingChip")));
+        QVERIFY(texts().contains(QStringLiteral("notes.txt")));
+        // A file alone may be sent.
+        QVERIFY(shownItem("sendButton")->isEnabled());
+        tap(in(shownItem("pendingChip"), "removeAttachment"));
+        QTRY_COMPARE(model->attachments()->count(), 0);
+        QVERIFY(!shownItem("sendButton")->isEnabled());
+
+        QCOMPARE(TutorChatModel::mimeTypeFor(QStringLiteral("A.JPEG")), QStringLiteral("image/jpeg"));
+        QCOMPARE(TutorChatModel::mimeTypeFor(QStringLiteral("table.csv")), QStringLiteral("text/plain"));
+        QCOMPARE(TutorChatModel::mimeTypeFor(QStringLiteral("noextension")), QString());
+    }
+
+    // The assignment's "Ask tutor" opens a chat page that asks at once; its
+    // title becomes the question.
+    void askTheTutorFromAnAssignment()
+    {
+        const Homework h = m_app.app->state().homework().first();
+        setLook(600, false, LanguageChoice::en);
+        QMetaObject::invokeMethod(shell(), "openTab", Q_ARG(QVariant, 2));
+        QMetaObject::invokeMethod(shell(), "openAssignment", Q_ARG(QVariant, h.id));
+        QTRY_VERIFY(AppFixture::shown(item("homeworkDetailScreen")));
+        QTRY_VERIFY(!item("homeworkDetailScreen")->parentItem()->property("busy").toBool());
+        QTRY_VERIFY(AppFixture::shown(shownItem("askTutorButton")));
+        const int before = int(chats().recent().size());
+        tap(shownItem("askTutorButton"));
+        QTRY_VERIFY(AppFixture::shown(item("tutorChatPage")));
+        QTRY_COMPARE(int(chats().recent().size()), before + 1);
+        const Conversation *c = chats().recent().first();
+        QCOMPARE(c->messages.first().text, HomeworkAi::askLine(h));
+        QVERIFY(c->messages.first().aiContext.has_value());
+        QCOMPARE(c->title, ChatStore::titleFor(c->messages.first()));
+        QTRY_COMPARE(item("tutorChatPage")->property("title").toString(), c->title);
+        QTRY_VERIFY_WITH_TIMEOUT(!item("tutorChatPage")->property("chat").value<TutorChatModel *>()->busy(), 20000);
+        // Escape leaves the page.
+        activate();
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_COMPARE(depth(), 1);
+    }
+
+    // Escape stops an answer being written; what arrived stays.
+    void escapeStopsTheAnswer()
+    {
+        openTutor();
+        QMetaObject::invokeMethod(screen(), "newChat");
+        activate();
+        type(QStringLiteral("Explain photosynthesis step by step"));
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(chat()->busy());
+        QTRY_VERIFY(shownItem("answerText") && !shownItem("answerText")->property("text").toString().isEmpty());
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(!chat()->busy());
+        // Still on the tutor tab.
+        QVERIFY(AppFixture::shown(screen()));
+        QVERIFY(chats().conversation(currentId())->messages.size() == 2);
+    }
+
+    // The settings screen reaches the tutor settings, and clears the chats after asking.
+    void settingsScreenRows()
+    {
+        if (chats().recent().isEmpty()) {
+            openTutor();
+            ask(QStringLiteral("Quiz me on fractions"));
+        }
+        QMetaObject::invokeMethod(shell(), "showSettings");
+        QTRY_VERIFY(AppFixture::shown(item("settingsScreen")));
+        settled();
+        QVERIFY(texts().contains(QStringLiteral("AI Tutor")));
+        QMetaObject::invokeMethod(item("clearChatsRow"), "clicked");
+        QObject *dialog = popup("clearChatsDialog");
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QVERIFY(texts().contains(QStringLiteral("Clear all tutor chats?")));
+        QVERIFY(texts().contains(QStringLiteral("Deletes the conversations on this device.")));
+        QMetaObject::invokeMethod(dialog, "reject");
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QVERIFY(chats().chatCount() > 0);
+        QMetaObject::invokeMethod(item("clearChatsRow"), "clicked");
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QMetaObject::invokeMethod(dialog, "accept");
+        QTRY_COMPARE(chats().chatCount(), 0);
+
+        QMetaObject::invokeMethod(item("tutorSettingsRow"), "clicked");
+        QTRY_VERIFY(AppFixture::shown(item("tutorSettingsScreen")));
+        settled();
+        QCOMPARE(depth(), 3);
+        QVERIFY(AppFixture::shown(item("demoTutorNote")));
+        QMetaObject::invokeMethod(shell(), "openTab", Q_ARG(QVariant, 4));
+        QTRY_COMPARE(depth(), 1);
+    }
+
+    // The key goes into the real secret store and never comes back to the
+    // screen; seven characters are too few. With a key: the test, model
+    // discovery, and Remove key.
+    void tutorSettingsKey()
+    {
+        useStandIn();
+        QMetaObject::invokeMethod(shell(), "showTutorSettings");
+        QTRY_VERIFY(AppFixture::shown(item("tutorSettingsScreen")));
+        settled();
+        QVERIFY(!ai().hasKey());
+        for (const char *absent : {"modelSection", "testSection", "savedKeyRow"})
+            QVERIFY2(!AppFixture::shown(item(absent)), absent);
+        QQuickItem *field = item("keyField");
+        QVERIFY(AppFixture::shown(field));
+        QCOMPARE(field->property("echoMode").toInt(), 2); // TextInput.Password
+        QCOMPARE(field->property("placeholderText").toString(), QStringLiteral("Paste your OpenAI API key"));
+        field->forceActiveFocus();
+        typeText(QStringLiteral("1234567"));
+        QVERIFY(!item("saveKeyButton")->isEnabled());
+        QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
+        const QString key = QString::fromLatin1(FakeAi::defaultKey);
+        typeText(key);
+        QVERIFY(item("saveKeyButton")->isEnabled());
+        // The eye shows what was typed, and only while asked.
+        tap(item("showKeyButton"));
+        QCOMPARE(field->property("echoMode").toInt(), 0);
+        tap(item("saveKeyButton"));
+        QTRY_VERIFY(ai().hasKey());
+        QCOMPARE(awaitSync(Storage::instance().secrets().read(AiStore::keyAccount(AiProvider::openai))), std::optional<QString>(key));
+        QTRY_VERIFY(AppFixture::shown(item("savedKeyRow")));
+        QVERIFY(!AppFixture::shown(item("keyField")));
+        QCOMPARE(item("keyField")->property("text").toString(), QString());
+        QCOMPARE(item("keyField")->property("echoMode").toInt(), 2);
+        QVERIFY(AppFixture::shown(in(item("provider_openai"), "keySavedLine")));
+        QVERIFY(!AppFixture::shown(in(item("provider_claude"), "keySavedLine")));
+        // Nowhere on the screen, in no field and in no accessible text.
+        for (const QString &t : texts())
+            QVERIFY2(!t.contains(key.left(12)), qPrintable(t));
+        std::function<void(QQuickItem *)> noKey = [&](QQuickItem *i) {
+            for (const char *p : {"text", "displayText", "placeholderText"})
+                QVERIFY2(!i->property(p).toString().contains(key.left(12)), p);
+            if (QAccessibleInterface *a = QAccessible::queryAccessibleInterface(i))
+                QVERIFY(!a->text(QAccessible::Name).contains(key.left(12)) && !a->text(QAccessible::Value).contains(key.left(12)));
+            for (QQuickItem *c : i->childItems())
+                noKey(c);
+        };
+        noKey(top());
+
+        // The connection test.
+        QTRY_VERIFY(AppFixture::shown(item("testRow")));
+        QMetaObject::invokeMethod(item("testRow"), "clicked");
+        QTRY_VERIFY_WITH_TIMEOUT(AppFixture::shown(item("testResult")), 15000);
+        QCOMPARE(item("testResult")->property("text").toString(), QStringLiteral("Working! Your tutor is ready."));
+
+        // Discovery lists the stand-in's models; choosing one sets it.
+        QMetaObject::invokeMethod(item("discoverRow"), "clicked");
+        QObject *dialog = popup("modelsDialog");
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->property("opened").toBool(), 15000);
+        const QList<QQuickItem *> ids = AppFixture::shownItems(top(), QStringLiteral("modelId"));
+        QVERIFY(!ids.isEmpty());
+        const QString chosen = ids.last()->property("text").toString();
+        tap(ids.last());
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QCOMPARE(ai().model(), chosen);
+        QCOMPARE(item("customModelField")->property("text").toString(), chosen);
+        ai().resetModelToDefault();
+
+        // A rejected key: the discovery shows the provider's refusal.
+        m_server.setKey(QStringLiteral("another-key-entirely"));
+        QMetaObject::invokeMethod(item("discoverRow"), "clicked");
+        QTRY_VERIFY_WITH_TIMEOUT(AppFixture::shown(item("discoverError")), 15000);
+        QVERIFY(!item("discoverError")->property("text").toString().isEmpty());
+        m_server.setKey(key);
+
+        // Remove key: the field is back, the test row goes.
+        tap(item("removeKeyButton"));
+        QTRY_VERIFY(!ai().hasKey());
+        QTRY_VERIFY(AppFixture::shown(item("keyField")));
+        QVERIFY(!AppFixture::shown(item("testSection")));
+        QCOMPARE(awaitSync(Storage::instance().secrets().read(AiStore::keyAccount(AiProvider::openai))), std::nullopt);
+        QMetaObject::invokeMethod(shell(), "openTab", Q_ARG(QVariant, 4));
+        QTRY_COMPARE(depth(), 1);
+    }
+
+    // With a key for the stand-in: an answer from the web shows its source
+    // pills and its sources; opening one goes to the system browser.
+    void sourcedAnswerShowsItsSources()
+    {
+        useStandIn();
+        awaitSync(ai().saveKey(QString::fromLatin1(FakeAi::defaultKey), AiProvider::openai));
+        QVERIFY(ai().hasKey());
+        AiScript script;
+        script.pieces = QStringList{tutorSearchMarker};
+        m_server.setScript(script);
+        openTutor();
+        QMetaObject::invokeMethod(screen(), "newChat");
+        QTRY_VERIFY(!chat()->demo());
+        QTRY_COMPARE(shownItem("modelPillText")->property("text").toString(), AiModels::modelName(AiProvider::openai, ai().model()));
+        ask(QStringLiteral("Who won the match yesterday?"));
+        QVERIFY2(!chat()->hasError(), qPrintable(chat()->errorText()));
+        QTRY_VERIFY(AppFixture::shown(shownItem("sourcePill")));
+        QQuickItem *pill = shownItem("sourcePill");
+        QCOMPARE(pill->property("text").toString(), QStringLiteral("example.org"));
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(pill);
+        QCOMPARE(a->text(QAccessible::Name), QStringLiteral("A source, example.org"));
+        m_links.opened.clear();
+        tap(pill);
+        QTRY_COMPARE(m_links.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/source"))});
+
+        QQuickItem *sources = shownItem("sourcesButton");
+        QVERIFY(sources);
+        QCOMPARE(QAccessible::queryAccessibleInterface(sources)->text(QAccessible::Name), QStringLiteral("Sources (1)"));
+        tap(sources);
+        QObject *sheet = popup("sourcesSheet");
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QTRY_VERIFY(AppFixture::shown(shownItem("sourceRow")));
+        TOLLO_VERIFY_ACCESSIBLE(window());
+        m_links.opened.clear();
+        tap(shownItem("sourceRow"));
+        QTRY_COMPARE(m_links.opened.size(), 1);
+        QMetaObject::invokeMethod(sheet, "close");
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+
+        // A provider failure shows its text and Try again, which asks again.
+        m_server.restoreDefaults();
+        AiScript failing;
+        failing.status = 500;
+        failing.times = 1;
+        m_server.setScript(failing);
+        ask(QStringLiteral("Explain the water cycle"));
+        QVERIFY(chat()->hasError());
+        QTRY_VERIFY(AppFixture::shown(shownItem("errorCard")));
+        const int messages = int(chats().conversation(currentId())->messages.size());
+        tap(shownItem("retryButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(!chat()->busy() && !chat()->hasError(), 15000);
+        QVERIFY(chats().conversation(currentId())->messages.size() >= messages);
+        QVERIFY(chats().conversation(currentId())->messages.last().text.contains(QStringLiteral("Hello")));
+        QVERIFY(!AppFixture::shown(shownItem("errorCard")));
+
+        m_server.restoreDefaults();
+        awaitSync(ai().clearKey(AiProvider::openai));
+    }
+
+    // Tab reaches every control of the chat and of the tutor settings; Escape closes.
+    void keyboardReachesEveryControl()
+    {
+        openTutor();
+        QMetaObject::invokeMethod(screen(), "newChat");
+        activate();
+        QSet<QString> reached;
+        shownItem("historyNewChat")->forceActiveFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 30; ++i) {
+            QTest::keyClick(window(), Qt::Key_Tab);
+            if (QQuickItem *f = window()->activeFocusItem())
+                reached << f->objectName();
+        }
+        for (const char *name : {"historyNewChat", "historySearch", "historySettings", "newChatButton", "tutorSettingsButton",
+                                 "starter0", "composerField", "addAttachment", "modelPill"})
+            QVERIFY2(reached.contains(QLatin1String(name)), name);
+
+        // Enter on a starter sends it.
+        shownItem("starter0")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(chat()->busy() || chat()->messageCount() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!chat()->busy(), 20000);
+
+        QMetaObject::invokeMethod(shell(), "showTutorSettings");
+        QTRY_VERIFY(AppFixture::shown(item("tutorSettingsScreen")));
+        settled();
+        item("backButton")->forceActiveFocus(Qt::TabFocusReason);
+        reached.clear();
+        for (int i = 0; i < 30; ++i) {
+            QTest::keyClick(window(), Qt::Key_Tab);
+            if (QQuickItem *f = window()->activeFocusItem())
+                reached << f->objectName();
+        }
+        for (const char *name : {"previousChatsSwitch", "provider_gemini", "provider_claude", "provider_openai", "keyField",
+                                 "showKeyButton", "keyPageLink", "answerModeSwitch", "hintsFirstSwitch", "webSearchSwitch", "advancedRow"})
+            QVERIFY2(reached.contains(QLatin1String(name)), name);
+        // Space switches, Escape leaves.
+        item("answerModeSwitch")->forceActiveFocus(Qt::TabFocusReason);
+        const bool before = ai().answerMode();
+        QTest::keyClick(window(), Qt::Key_Space);
+        QCOMPARE(ai().answerMode(), !before);
+        QTest::keyClick(window(), Qt::Key_Space);
+        QCOMPARE(ai().answerMode(), before);
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_COMPARE(depth(), 1);
+    }
+
+    void accessibleInBothLanguages_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("en") << int(LanguageChoice::en);
+        QTest::newRow("pl") << int(LanguageChoice::pl);
+    }
+
+    void accessibleInBothLanguages()
+    {
+        QFETCH(int, language);
+        setLook(1280, false, LanguageChoice(language));
+        openTutor();
+        if (chats().recent().isEmpty())
+            ask(language == int(LanguageChoice::pl) ? QStringLiteral("Jak zacząć wypracowanie?") : QStringLiteral("How do I start my essay?"));
+        else
+            QMetaObject::invokeMethod(screen(), "openChat", Q_ARG(QVariant, chats().recent().first()->id));
+        QTRY_VERIFY(chat()->messageCount() > 0);
+        frame();
+        TOLLO_VERIFY_ACCESSIBLE(window());
+        QMetaObject::invokeMethod(screen(), "newChat");
+        QTRY_VERIFY(AppFixture::shown(shownItem("starters")));
+        frame();
+        TOLLO_VERIFY_ACCESSIBLE(window());
+        if (language == int(LanguageChoice::pl)) {
+            const QStringList shown = texts();
+            for (const char *polish : {"Nowa rozmowa", "Ostatnie rozmowy", "Ustawienia korepetytora"})
+                QVERIFY2(shown.contains(QString::fromUtf8(polish)), polish);
+        }
+        QMetaObject::invokeMethod(shell(), "showTutorSettings");
+        QTRY_VERIFY(AppFixture::shown(item("tutorSettingsScreen")));
+        settled();
+        TOLLO_VERIFY_ACCESSIBLE(window());
+        QMetaObject::invokeMethod(shell(), "openTab", Q_ARG(QVariant, 4));
+        QTRY_COMPARE(depth(), 1);
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("language");
+        for (int width : {360, 1280})
+            for (bool dark : {false, true})
+                for (LanguageChoice language : {LanguageChoice::en, LanguageChoice::pl})
+                    QTest::addRow("%s-%s-%s", width < 900 ? "narrow" : "wide", dark ? "dark" : "light",
+                                  qPrintable(languageChoiceName(language)))
+                        << width << dark << int(language);
+    }
+
+    void screenshots()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        QFETCH(int, language);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        setLook(width, dark, LanguageChoice(language), width < 900 ? 560 : 900);
+        openTutor();
+        QMetaObject::invokeMethod(screen(), "newChat");
+        QTRY_VERIFY(AppFixture::shown(shownItem("starters")));
+        QTest::mouseMove(window(), QPoint(width / 2, 4));
+        TOLLO_VERIFY_CONTRAST(top(), dark);
+        AppFixture::screenshot(window(), QStringLiteral("tutor-home-") + tag);
+
+        if (chats().recent().isEmpty())
+            ask(language == int(LanguageChoice::pl) ? QStringLiteral("Jak zacząć wypracowanie?") : QStringLiteral("How do I start my essay?"));
+        else
+            QMetaObject::invokeMethod(screen(), "openChat", Q_ARG(QVariant, chats().recent().first()->id));
+        QTRY_VERIFY(chat()->messageCount() > 0);
+        QTest::mouseMove(window(), QPoint(width / 2, 4));
+        TOLLO_VERIFY_CONTRAST(top(), dark);
+        AppFixture::screenshot(window(), QStringLiteral("tutor-chat-") + tag);
+
+        if (width < 900) {
+            tap(shownItem("menuButton"));
+            QObject *drawer = popup("historyDrawer");
+            QTRY_VERIFY(drawer->property("opened").toBool());
+            AppFixture::screenshot(window(), QStringLiteral("tutor-history-") + tag);
+            QMetaObject::invokeMethod(drawer, "close");
+            QTRY_VERIFY(!drawer->property("visible").toBool());
+        }
+
+        QMetaObject::invokeMethod(shell(), "showTutorSettings");
+        QTRY_VERIFY(AppFixture::shown(item("tutorSettingsScreen")));
+        settled();
+        QTest::mouseMove(window(), QPoint(width / 2, 4));
+        TOLLO_VERIFY_CONTRAST(top(), dark);
+        AppFixture::screenshot(window(), QStringLiteral("tutor-settings-") + tag);
+        QQuickItem *list = item("tutorSettingsList");
+        list->setProperty("contentY", qMax<qreal>(0, list->property("contentHeight").toReal() - list->height()));
+        AppFixture::screenshot(window(), QStringLiteral("tutor-settings-end-") + tag);
+        QMetaObject::invokeMethod(shell(), "openTab", Q_ARG(QVariant, 4));
+        QTRY_COMPARE(depth(), 1);
+    }
+};
+
+TOLLO_VIEW_TEST_MAIN(TestTutor)
+
+#include "tst_tutor.moc"
