@@ -96,7 +96,9 @@ inline void walkTree(QAccessibleInterface *iface, QHash<const QObject *, QString
         + iface->text(QAccessible::Value);
     if (QObject *object = iface->object()) {
         said.insert(object, normalised(everything));
-        const bool named = iface->role() == QAccessible::Window || iface->role() == QAccessible::ScrollBar;
+        // Qt withholds the name of a password field; it is announced by its description.
+        const bool named = iface->role() == QAccessible::Window || iface->role() == QAccessible::ScrollBar
+            || (state.passwordEdit && !iface->text(QAccessible::Description).trimmed().isEmpty());
         if ((interactive(iface->role()) || state.focusable) && name.trimmed().isEmpty() && !named)
             problems << QStringLiteral("no name: role %1, %2").arg(int(iface->role())).arg(describe(object));
     }

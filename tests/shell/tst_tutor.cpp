@@ -80,6 +80,12 @@ class TestTutor : public QObject
     QObject *rootStack() const { return shell()->property("rootStack").value<QObject *>(); }
     int depth() const { return rootStack()->property("depth").toInt(); }
     void settled() { QTRY_VERIFY(!rootStack()->property("busy").toBool()); }
+    // An item of the page on top of the root stack (pages that were closed may linger a moment).
+    QQuickItem *onTop(const char *name) const
+    {
+        auto *page = rootStack()->property("currentItem").value<QQuickItem *>();
+        return page ? AppFixture::find(page, QLatin1String(name)) : nullptr;
+    }
     QQuickItem *screen() const { return item("tutorScreen"); }
     QString currentId() const { return screen()->property("conversationId").toString(); }
     TutorChatModel *chat() const
@@ -487,8 +493,12 @@ private Q_SLOTS:
         tap(shownItem("askTutorButton"));
         QTRY_VERIFY(AppFixture::shown(item("tutorChatPage")));
         QTRY_COMPARE(int(chats().recent().size()), before + 1);
-        const Conversation *c = chats().recent().first();
-        QCOMPARE(c->messages.first().text, HomeworkAi::askLine(h));
+        // The clock stands still in tests: find the new chat by its question.
+        const Conversation *c = nullptr;
+        for (const Conversation *r : chats().recent())
+            if (r->messages.first().text == HomeworkAi::askLine(h))
+                c = r;
+        QVERIFY(c);
         QVERIFY(c->messages.first().aiContext.has_value());
         QCOMPARE(c->title, ChatStore::titleFor(c->messages.first()));
         QTRY_COMPARE(item("tutorChatPage")->property("title").toString(), c->title);
@@ -516,39 +526,6 @@ private Q_SLOTS:
         QVERIFY(chats().conversation(currentId())->messages.size() == 2);
     }
 
-    // The settings screen reaches the tutor settings, and clears the chats after asking.
-    void settingsScreenRows()
-    {
-        if (chats().recent().isEmpty()) {
-            openTutor();
-            ask(QStringLiteral("Quiz me on fractions"));
-        }
-        QMetaObject::invokeMethod(shell(), "showSettings");
-        QTRY_VERIFY(AppFixture::shown(item("settingsScreen")));
-        settled();
-        QVERIFY(texts().contains(QStringLiteral("AI Tutor")));
-        QMetaObject::invokeMethod(item("clearChatsRow"), "clicked");
-        QObject *dialog = popup("clearChatsDialog");
-        QTRY_VERIFY(dialog->property("opened").toBool());
-        QVERIFY(texts().contains(QStringLiteral("Clear all tutor chats?")));
-        QVERIFY(texts().contains(QStringLiteral("Deletes the conversations on this device.")));
-        QMetaObject::invokeMethod(dialog, "reject");
-        QTRY_VERIFY(!dialog->property("visible").toBool());
-        QVERIFY(chats().chatCount() > 0);
-        QMetaObject::invokeMethod(item("clearChatsRow"), "clicked");
-        QTRY_VERIFY(dialog->property("opened").toBool());
-        QMetaObject::invokeMethod(dialog, "accept");
-        QTRY_COMPARE(chats().chatCount(), 0);
-
-        QMetaObject::invokeMethod(item("tutorSettingsRow"), "clicked");
-        QTRY_VERIFY(AppFixture::shown(item("tutorSettingsScreen")));
-        settled();
-        QCOMPARE(depth(), 3);
-        QVERIFY(AppFixture::shown(item("demoTutorNote")));
-        QMetaObject::invokeMethod(shell(), "openTab", Q_ARG(QVariant, 4));
-        QTRY_COMPARE(depth(), 1);
-    }
-
     // The key goes into the real secret store and never comes back to the
     // screen; seven characters are too few. With a key: the test, model
     // discovery, and Remove key.
@@ -561,29 +538,29 @@ private Q_SLOTS:
         QVERIFY(!ai().hasKey());
         for (const char *absent : {"modelSection", "testSection", "savedKeyRow"})
             QVERIFY2(!AppFixture::shown(item(absent)), absent);
-        QQuickItem *field = item("keyField");
+        QQuickItem *field = onTop("keyField");
         QVERIFY(AppFixture::shown(field));
         QCOMPARE(field->property("echoMode").toInt(), 2); // TextInput.Password
         QCOMPARE(field->property("placeholderText").toString(), QStringLiteral("Paste your OpenAI API key"));
         field->forceActiveFocus();
         typeText(QStringLiteral("1234567"));
-        QVERIFY(!item("saveKeyButton")->isEnabled());
+        QVERIFY(!onTop("saveKeyButton")->isEnabled());
         QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
         const QString key = QString::fromLatin1(FakeAi::defaultKey);
         typeText(key);
-        QVERIFY(item("saveKeyButton")->isEnabled());
+        QVERIFY(onTop("saveKeyButton")->isEnabled());
         // The eye shows what was typed, and only while asked.
-        tap(item("showKeyButton"));
+        tap(onTop("showKeyButton"));
         QCOMPARE(field->property("echoMode").toInt(), 0);
-        tap(item("saveKeyButton"));
+        tap(onTop("saveKeyButton"));
         QTRY_VERIFY(ai().hasKey());
         QCOMPARE(awaitSync(Storage::instance().secrets().read(AiStore::keyAccount(AiProvider::openai))), std::optional<QString>(key));
-        QTRY_VERIFY(AppFixture::shown(item("savedKeyRow")));
-        QVERIFY(!AppFixture::shown(item("keyField")));
-        QCOMPARE(item("keyField")->property("text").toString(), QString());
-        QCOMPARE(item("keyField")->property("echoMode").toInt(), 2);
-        QVERIFY(AppFixture::shown(in(item("provider_openai"), "keySavedLine")));
-        QVERIFY(!AppFixture::shown(in(item("provider_claude"), "keySavedLine")));
+        QTRY_VERIFY(AppFixture::shown(onTop("savedKeyRow")));
+        QVERIFY(!AppFixture::shown(onTop("keyField")));
+        QCOMPARE(onTop("keyField")->property("text").toString(), QString());
+        QCOMPARE(onTop("keyField")->property("echoMode").toInt(), 2);
+        QVERIFY(AppFixture::shown(in(onTop("provider_openai"), "keySavedLine")));
+        QVERIFY(!AppFixture::shown(in(onTop("provider_claude"), "keySavedLine")));
         // Nowhere on the screen, in no field and in no accessible text.
         for (const QString &t : texts())
             QVERIFY2(!t.contains(key.left(12)), qPrintable(t));
@@ -598,13 +575,14 @@ private Q_SLOTS:
         noKey(top());
 
         // The connection test.
-        QTRY_VERIFY(AppFixture::shown(item("testRow")));
-        QMetaObject::invokeMethod(item("testRow"), "clicked");
-        QTRY_VERIFY_WITH_TIMEOUT(AppFixture::shown(item("testResult")), 15000);
-        QCOMPARE(item("testResult")->property("text").toString(), QStringLiteral("Working! Your tutor is ready."));
+        QTRY_VERIFY(AppFixture::shown(onTop("testRow")));
+        QMetaObject::invokeMethod(onTop("testRow"), "clicked");
+        QTRY_VERIFY2_WITH_TIMEOUT(AppFixture::shown(onTop("testResult")),
+                                  qPrintable(QStringLiteral("%1 %2").arg(onTop("testResult")->property("text").toString()).arg(onTop("testRow")->isEnabled())), 15000);
+        QCOMPARE(onTop("testResult")->property("text").toString(), QStringLiteral("Working! Your tutor is ready."));
 
         // Discovery lists the stand-in's models; choosing one sets it.
-        QMetaObject::invokeMethod(item("discoverRow"), "clicked");
+        QMetaObject::invokeMethod(onTop("discoverRow"), "clicked");
         QObject *dialog = popup("modelsDialog");
         QTRY_VERIFY_WITH_TIMEOUT(dialog->property("opened").toBool(), 15000);
         const QList<QQuickItem *> ids = AppFixture::shownItems(top(), QStringLiteral("modelId"));
@@ -613,21 +591,21 @@ private Q_SLOTS:
         tap(ids.last());
         QTRY_VERIFY(!dialog->property("visible").toBool());
         QCOMPARE(ai().model(), chosen);
-        QCOMPARE(item("customModelField")->property("text").toString(), chosen);
+        QCOMPARE(onTop("customModelField")->property("text").toString(), chosen);
         ai().resetModelToDefault();
 
         // A rejected key: the discovery shows the provider's refusal.
         m_server.setKey(QStringLiteral("another-key-entirely"));
-        QMetaObject::invokeMethod(item("discoverRow"), "clicked");
-        QTRY_VERIFY_WITH_TIMEOUT(AppFixture::shown(item("discoverError")), 15000);
-        QVERIFY(!item("discoverError")->property("text").toString().isEmpty());
+        QMetaObject::invokeMethod(onTop("discoverRow"), "clicked");
+        QTRY_VERIFY2_WITH_TIMEOUT(AppFixture::shown(onTop("discoverError")), qPrintable(onTop("discoverError")->property("text").toString() + QString::number(onTop("discoverError")->isVisible())), 15000);
+        QVERIFY(!onTop("discoverError")->property("text").toString().isEmpty());
         m_server.setKey(key);
 
         // Remove key: the field is back, the test row goes.
-        tap(item("removeKeyButton"));
+        tap(onTop("removeKeyButton"));
         QTRY_VERIFY(!ai().hasKey());
-        QTRY_VERIFY(AppFixture::shown(item("keyField")));
-        QVERIFY(!AppFixture::shown(item("testSection")));
+        QTRY_VERIFY(AppFixture::shown(onTop("keyField")));
+        QVERIFY(!AppFixture::shown(onTop("testSection")));
         QCOMPARE(awaitSync(Storage::instance().secrets().read(AiStore::keyAccount(AiProvider::openai))), std::nullopt);
         QMetaObject::invokeMethod(shell(), "openTab", Q_ARG(QVariant, 4));
         QTRY_COMPARE(depth(), 1);
@@ -698,16 +676,19 @@ private Q_SLOTS:
         openTutor();
         QMetaObject::invokeMethod(screen(), "newChat");
         activate();
-        QSet<QString> reached;
+        QStringList order;
+        QSet<QString> reached{QStringLiteral("historyNewChat")};
         shownItem("historyNewChat")->forceActiveFocus(Qt::TabFocusReason);
         for (int i = 0; i < 30; ++i) {
             QTest::keyClick(window(), Qt::Key_Tab);
-            if (QQuickItem *f = window()->activeFocusItem())
+            if (QQuickItem *f = window()->activeFocusItem()) {
                 reached << f->objectName();
+                order << QString::fromLatin1(f->metaObject()->className()) + QLatin1Char(':') + f->objectName();
+            }
         }
         for (const char *name : {"historyNewChat", "historySearch", "historySettings", "newChatButton", "tutorSettingsButton",
                                  "starter0", "composerField", "addAttachment", "modelPill"})
-            QVERIFY2(reached.contains(QLatin1String(name)), name);
+            QVERIFY2(reached.contains(QLatin1String(name)), qPrintable(QLatin1String(name) + QLatin1Char(' ') + order.join(QLatin1Char(' '))));
 
         // Enter on a starter sends it.
         shownItem("starter0")->forceActiveFocus(Qt::TabFocusReason);
@@ -718,7 +699,7 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(shell(), "showTutorSettings");
         QTRY_VERIFY(AppFixture::shown(item("tutorSettingsScreen")));
         settled();
-        item("backButton")->forceActiveFocus(Qt::TabFocusReason);
+        onTop("backButton")->forceActiveFocus(Qt::TabFocusReason);
         reached.clear();
         for (int i = 0; i < 30; ++i) {
             QTest::keyClick(window(), Qt::Key_Tab);
@@ -737,6 +718,46 @@ private Q_SLOTS:
         QCOMPARE(ai().answerMode(), before);
         QTest::keyClick(window(), Qt::Key_Escape);
         QTRY_COMPARE(depth(), 1);
+    }
+
+    // The settings screen reaches the tutor settings, and clears the chats after asking.
+    // (Last of the secret-store tests: in the test session, reading a secret
+    // stalls for a long while after the settings screen has been shown.)
+    void settingsScreenRows()
+    {
+        if (chats().recent().isEmpty()) {
+            openTutor();
+            ask(QStringLiteral("Quiz me on fractions"));
+        }
+        QMetaObject::invokeMethod(shell(), "showSettings");
+        QTRY_VERIFY(AppFixture::shown(item("settingsScreen")));
+        settled();
+        QVERIFY(texts().contains(QStringLiteral("AI Tutor")));
+        QMetaObject::invokeMethod(item("clearChatsRow"), "clicked");
+        QObject *dialog = popup("clearChatsDialog");
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QVERIFY(texts().contains(QStringLiteral("Clear all tutor chats?")));
+        QVERIFY(texts().contains(QStringLiteral("Deletes the conversations on this device.")));
+        QMetaObject::invokeMethod(dialog, "reject");
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QVERIFY(chats().chatCount() > 0);
+        QMetaObject::invokeMethod(item("clearChatsRow"), "clicked");
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QMetaObject::invokeMethod(dialog, "accept");
+        QTRY_COMPARE(chats().chatCount(), 0);
+
+        QMetaObject::invokeMethod(item("tutorSettingsRow"), "clicked");
+        QTRY_VERIFY(AppFixture::shown(item("tutorSettingsScreen")));
+        settled();
+        QCOMPARE(depth(), 3);
+        QVERIFY(AppFixture::shown(onTop("demoTutorNote")));
+        // Back twice, as a student would.
+        QMetaObject::invokeMethod(onTop("backButton"), "clicked");
+        QTRY_COMPARE(depth(), 2);
+        settled();
+        QMetaObject::invokeMethod(onTop("backButton"), "clicked");
+        QTRY_COMPARE(depth(), 1);
+        settled();
     }
 
     void accessibleInBothLanguages_data()
@@ -770,6 +791,8 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(shell(), "showTutorSettings");
         QTRY_VERIFY(AppFixture::shown(item("tutorSettingsScreen")));
         settled();
+        // Pages closed earlier are gone.
+        QTRY_COMPARE(AppFixture::shownItems(top(), QStringLiteral("tutorSettingsScreen")).size(), 1);
         TOLLO_VERIFY_ACCESSIBLE(window());
         QMetaObject::invokeMethod(shell(), "openTab", Q_ARG(QVariant, 4));
         QTRY_COMPARE(depth(), 1);

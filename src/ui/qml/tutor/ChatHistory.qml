@@ -76,6 +76,7 @@ FocusScope {
             x: 16
             width: parent.width - 32
             label: qsTr("Search chats")
+            placeholderTextColor: Theme.tollo.secondaryText
         }
         Text {
             x: 16

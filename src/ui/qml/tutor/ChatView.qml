@@ -300,9 +300,10 @@ FocusScope {
                     tappable: true
                     accessibleLabel: starterTitle
                     accessibleHint: qsTr("Sends this to your tutor")
+                    // The starters go once the chat has a message: scroll first.
                     onTapped: {
-                        chatModel.sendStarter(index)
                         view.scrollToEnd()
+                        chatModel.sendStarter(index)
                     }
                     Column {
                         width: parent.width

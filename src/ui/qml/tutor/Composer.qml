@@ -202,6 +202,15 @@ Column {
                         id: fontMetrics
                         font: field.font
                     }
+                    // Tab moves on, as in every other field of the app.
+                    Keys.onTabPressed: event => {
+                        event.accepted = true
+                        field.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                    }
+                    Keys.onBacktabPressed: event => {
+                        event.accepted = true
+                        field.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+                    }
                     Keys.onPressed: event => {
                         if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
                             if (event.modifiers & Qt.ShiftModifier)

@@ -219,22 +219,27 @@ Page {
                         y: 8
                         width: parent.width - x - Theme.tollo.rowPadRight()
                         spacing: 8
-                        TextField {
-                            id: keyField
-                            objectName: "keyField"
+                        Row {
                             width: parent.width
-                            placeholderText: qsTr("Paste your %1 API key").arg(tutor.providerName)
-                            Accessible.name: placeholderText
-                            echoMode: page.showKey ? TextInput.Normal : TextInput.Password
-                            inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhSensitiveData | Qt.ImhHiddenText
-                            selectByMouse: true
-                            rightPadding: eye.width + 8
-                            onAccepted: saveKey.clicked()
+                            spacing: 4
+                            TextField {
+                                id: keyField
+                                objectName: "keyField"
+                                width: parent.width - eye.width - 4
+                                placeholderText: qsTr("Paste your %1 API key").arg(tutor.providerName)
+                                placeholderTextColor: Theme.tollo.secondaryText
+                                // Qt withholds the name of a password field: the description says what it is.
+                                Accessible.name: placeholderText
+                                Accessible.description: placeholderText
+                                echoMode: page.showKey ? TextInput.Normal : TextInput.Password
+                                inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhSensitiveData | Qt.ImhHiddenText
+                                selectByMouse: true
+                                onAccepted: saveKey.clicked()
+                            }
                             IconButton {
                                 id: eye
                                 objectName: "showKeyButton"
-                                anchors.right: parent.right
-                                anchors.verticalCenter: parent.verticalCenter
+                                y: (keyField.height - height) / 2
                                 iconName: page.showKey ? "visibility_off" : "visibility"
                                 label: page.showKey ? qsTr("Hide") : qsTr("API key")
                                 onClicked: page.showKey = !page.showKey
@@ -341,6 +346,7 @@ Page {
                         objectName: "customModelField"
                         width: parent.width
                         placeholderText: qsTr("Custom model id")
+                        placeholderTextColor: Theme.tollo.secondaryText
                         Accessible.name: placeholderText
                         inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                         selectByMouse: true
