@@ -147,8 +147,10 @@ private Q_SLOTS:
         QVERIFY(!stack(4));
         QMetaObject::invokeMethod(shell(), "select", Q_ARG(QVariant, 4));
         QVERIFY(stack(4));
+        // The tutor tab opens on a new chat.
+        QVERIFY(AppFixture::find(shellItem("tab4"), QStringLiteral("tutorScreen")));
         QCOMPARE(AppFixture::find(shellItem("tab4"), QStringLiteral("titleBarTitle"))->property("text").toString(),
-                 QStringLiteral("Tutor"));
+                 QStringLiteral("New chat"));
     }
 
     void railAndBarSwapAtTheBreakpoint_data()

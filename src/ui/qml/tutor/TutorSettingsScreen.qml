@@ -112,6 +112,8 @@ Page {
                         focusPolicy: Qt.StrongFocus
                         leftPadding: Theme.tollo.rowPadLeft()
                         rightPadding: Theme.tollo.rowPadRight()
+                        topPadding: Theme.tollo.rowPadVertical(12)
+                        bottomPadding: Theme.tollo.rowPadVertical(12)
                         Accessible.name: modelData.displayName
                         Accessible.description: modelData.hasKey ? qsTr("API key saved") : ""
                         Accessible.onPressAction: clicked()
