@@ -120,10 +120,12 @@ QCoro::Task<bool> TolloApp::start()
         auto finishing = m_signOut.run(SignOut::pendingErasesChats());
         co_await std::move(finishing);
     }
-    // Token, marks and the cached snapshot, before the first frame.
-    co_await m_state.load();
-    // Which providers have a key.
-    co_await m_ai.load();
+    // Token, marks and the cached snapshot, and which providers have a key,
+    // before the first frame. The keys are asked for while the snapshot is read.
+    auto loading = m_state.load();
+    auto keys = m_ai.load();
+    co_await std::move(loading);
+    co_await std::move(keys);
 
     CurrentTheme::of(&m_engine)->setSettings(&m_settings);
     AppScope *scope = AppScope::of(&m_engine);
