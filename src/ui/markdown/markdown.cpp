@@ -3,6 +3,7 @@
 #include "ecma_regex.h"
 #include "html_text.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -355,6 +356,8 @@ namespace Markdown {
 
 QString mathToText(const QString &text)
 {
+    if (!text.contains(u'\\') && !text.contains(u'^') && !text.contains(u'{'))
+        return text;
     QString s = replaceDelimited(text, u"\\[", u"\\]", [](QStringView content) {
         return u'\n' + trimmed(content).toString() + u'\n';
     });
@@ -362,8 +365,11 @@ QString mathToText(const QString &text)
 
     static const QRegularExpression fraction(QStringLiteral("\\\\[dt]?frac\\{([^{}]*)\\}\\{([^{}]*)\\}"));
     static const QRegularExpression root(QStringLiteral("\\\\sqrt\\{([^{}]*)\\}"));
+    // Each step is skipped where its trigger is missing: most lines of prose
+    // have no math at all.
+    const bool commands = s.contains(u'\\');
     // Four rounds resolve up to four levels of nesting.
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; commands && round < 4; ++round) {
         s = replaceAll(s, fraction, [](const QRegularExpressionMatch &m) {
             return fractionPart(m.capturedView(1)) + u'/' + fractionPart(m.capturedView(2));
         });
@@ -373,8 +379,10 @@ QString mathToText(const QString &text)
 
     static const QRegularExpression groupPower(QStringLiteral("\\^\\{([0-9+\\-n]+)\\}"));
     static const QRegularExpression digitPower(QStringLiteral("\\^([0-9])"));
-    s = replaceAll(s, groupPower, [](const QRegularExpressionMatch &m) { return superscripts(m.capturedView(1)); });
-    s = replaceAll(s, digitPower, [](const QRegularExpressionMatch &m) { return superscripts(m.capturedView(1)); });
+    if (s.contains(u'^')) {
+        s = replaceAll(s, groupPower, [](const QRegularExpressionMatch &m) { return superscripts(m.capturedView(1)); });
+        s = replaceAll(s, digitPower, [](const QRegularExpressionMatch &m) { return superscripts(m.capturedView(1)); });
+    }
 
     // A longer command goes before any shorter one it begins with (\left before \le).
     static const std::array<std::pair<QString, QString>, 27> symbols = {{
@@ -392,6 +400,8 @@ QString mathToText(const QString &text)
     }
 
     static const QRegularExpression innermostGroup(QStringLiteral("\\{([^{}]*)\\}"));
+    if (!s.contains(u'{'))
+        return s;
     return replaceAll(s, innermostGroup, [](const QRegularExpressionMatch &m) { return m.captured(1); });
 }
 
@@ -496,11 +506,15 @@ QString inlineHtml(QStringView text, const InlineStyle &style)
 {
     QString out;
     out.reserve(text.size() + 32);
-    const QString codeOpen = QStringLiteral("<span style=\"font-family:'%1'; font-size:%2px; background-color:%3; white-space:pre-wrap\">")
+    const QList<InlineRun> runs = inlineRuns(text);
+    QString codeOpen;
+    const bool hasCode = std::any_of(runs.begin(), runs.end(), [](const InlineRun &r) { return r.kind == InlineKind::code; });
+    if (hasCode)
+        codeOpen = QStringLiteral("<span style=\"font-family:'%1'; font-size:%2px; background-color:%3; white-space:pre-wrap\">")
                                  .arg(escapeHtml(style.monospaceFamily))
                                  .arg(style.codePixelSize)
                                  .arg(style.codeBackground.name(QColor::HexArgb));
-    for (const InlineRun &run : inlineRuns(text)) {
+    for (const InlineRun &run : runs) {
         switch (run.kind) {
         case InlineKind::plain:
             out += escapeHtml(run.text);

@@ -31,6 +31,8 @@ struct MarkdownTable {
     static QStringList cells(QStringView line);
 };
 
+Q_DECLARE_TYPEINFO(MarkdownTable, Q_RELOCATABLE_TYPE);
+
 using MarkdownPart = std::variant<QString, MarkdownTable>;
 
 namespace Markdown {
@@ -105,3 +107,6 @@ BlockParse parseBlocks(QStringView text);
 QString withoutCarriageReturns(const QString &text);
 
 } // namespace Markdown
+
+Q_DECLARE_TYPEINFO(Markdown::InlineRun, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(Markdown::Block, Q_RELOCATABLE_TYPE);
