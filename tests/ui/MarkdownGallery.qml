@@ -14,13 +14,20 @@ TolloWindow {
 
     ScreenBackground {
         anchors.fill: parent
-        TolloCard {
-            x: 16
-            y: 16
-            width: parent.width - 32
-            MarkdownView {
-                id: reply
-                objectName: "markdown"
+        Flickable {
+            id: scroller
+            objectName: "scroller"
+            anchors.fill: parent
+            contentHeight: card.height + 32
+            TolloCard {
+                id: card
+                x: 16
+                y: 16
+                width: scroller.width - 32
+                MarkdownView {
+                    id: reply
+                    objectName: "markdown"
+                }
             }
         }
     }

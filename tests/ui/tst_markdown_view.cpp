@@ -307,7 +307,8 @@ private Q_SLOTS:
             if (at % 5 == 0)
                 QTest::qWait(1);
         }
-        QTRY_COMPARE(view()->property("blockCount").toInt(), 11);
+        QMetaObject::invokeMethod(view(), "flush");
+        QCOMPARE(view()->property("blockCount").toInt(), 11);
         QCOMPARE(model()->blocks(), Markdown::parseBlocks(Markdown::withoutCarriageReturns(answer)).blocks);
         QCOMPARE(all("markdownBlock0").value(0), headingBlock);
         QCOMPARE(all("markdownHeading").value(0), headingText);
@@ -319,6 +320,46 @@ private Q_SLOTS:
         // A different text replaces the blocks at once.
         view()->setProperty("text", QStringLiteral("Just this."));
         QCOMPARE(view()->property("blockCount").toInt(), 1);
+    }
+
+    // In a scrolling view only the blocks near what is on screen are loaded;
+    // the others keep their place.
+    void unloadsBlocksOutsideTheViewport()
+    {
+        setDark(false);
+        m_window->setWidth(420);
+        m_window->setHeight(700);
+        QStringList parts;
+        for (int i = 0; i < 8; ++i)
+            parts << answer;
+        show(parts.join(QStringLiteral("\n\n")));
+        QCOMPARE(view()->property("blockCount").toInt(), 88);
+        const qreal fullHeight = view()->height();
+        QVERIFY(fullHeight > 5 * m_window->height());
+        // Blocks follow each other without gaps or overlaps.
+        for (int i = 1; i < 88; ++i) {
+            QQuickItem *above = all(qPrintable(QStringLiteral("markdownBlock%1").arg(i - 1))).value(0);
+            QQuickItem *below = all(qPrintable(QStringLiteral("markdownBlock%1").arg(i))).value(0);
+            QCOMPARE(below->y(), above->y() + above->height());
+        }
+
+        QQuickItem *scroller = QuickItems::find(m_window->contentItem(), QStringLiteral("scroller"));
+        view()->setProperty("viewport", QVariant::fromValue(scroller));
+        QTRY_VERIFY(!all("markdownBlock87").value(0)->property("shown").toBool());
+        QVERIFY(all("markdownBlock0").value(0)->property("shown").toBool());
+        QVERIFY(all("markdownHeading").size() < 8);
+        QCOMPARE(view()->height(), fullHeight);
+
+        scroller->setProperty("contentY", scroller->property("contentHeight").toReal() - scroller->height());
+        QTRY_VERIFY(all("markdownBlock87").value(0)->property("shown").toBool());
+        QVERIFY(!all("markdownBlock0").value(0)->property("shown").toBool());
+        QCOMPARE(view()->height(), fullHeight);
+        QCOMPARE(plainOf(all("markdownCodeText").last()).left(19), QStringLiteral("def roots(a, b, c):"));
+
+        QVERIFY(view()->setProperty("viewport", QVariant::fromValue<QQuickItem *>(nullptr)));
+        QTRY_COMPARE(all("markdownHeading").size(), 8);
+        scroller->setProperty("contentY", 0);
+        m_window->setHeight(1100);
     }
 
     void contextMenuCopies()

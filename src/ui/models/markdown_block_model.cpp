@@ -106,9 +106,11 @@ void MarkdownBlockModel::setText(const QString &text)
 {
     if (text.size() == m_source.size() && text == m_source)
         return;
+    // Longer text that begins with the shown text only grew.
+    const bool grew = m_onlyAppended && text.size() > m_source.size() && QStringView(text).startsWith(QStringView(m_source).first(m_appliedSize));
     m_source = text;
     Q_EMIT textChanged();
-    textUpdated();
+    textUpdated(grew);
 }
 
 void MarkdownBlockModel::append(const QString &more)
@@ -117,36 +119,38 @@ void MarkdownBlockModel::append(const QString &more)
         return;
     m_source += more;
     Q_EMIT textChanged();
-    textUpdated();
+    textUpdated(m_onlyAppended);
 }
 
-void MarkdownBlockModel::textUpdated()
+void MarkdownBlockModel::textUpdated(bool grew)
 {
     // Growth waits for the next update; a new or different text shows at once.
-    const bool grows = !m_applied.isEmpty() && m_source.size() > m_applied.size() && m_source.startsWith(m_applied);
-    if (!grows)
+    if (!grew || m_appliedSize == 0) {
+        m_onlyAppended = false;
         apply();
-    else if (!m_timer.isActive())
+    } else if (!m_timer.isActive()) {
         m_timer.start();
+    }
 }
 
 void MarkdownBlockModel::flush()
 {
-    if (m_applied.size() != m_source.size() || m_applied != m_source)
+    if (m_timer.isActive() || !m_onlyAppended || m_appliedSize != m_source.size())
         apply();
 }
 
 void MarkdownBlockModel::apply()
 {
     m_timer.stop();
-    if (m_source.size() > m_applied.size() && m_source.startsWith(m_applied)) {
-        m_clean += Markdown::withoutCarriageReturns(m_source.sliced(m_applied.size()));
+    if (m_onlyAppended) {
+        m_clean += Markdown::withoutCarriageReturns(m_source.sliced(m_appliedSize));
     } else {
         m_clean = Markdown::withoutCarriageReturns(m_source);
         m_resumeOffset = 0;
         m_resumeBlock = 0;
     }
-    m_applied = m_source;
+    m_appliedSize = m_source.size();
+    m_onlyAppended = true;
     Markdown::BlockParse tail = Markdown::parseBlocks(QStringView(m_clean).sliced(m_resumeOffset));
     const qsizetype first = m_resumeBlock;
     m_resumeOffset += tail.resumeOffset;

@@ -74,14 +74,17 @@ Q_SIGNALS:
     void updateIntervalChanged();
 
 private:
-    void textUpdated();
+    void textUpdated(bool grew);
     void apply();
     void replaceFrom(qsizetype first, QList<Markdown::Block> tail);
     int gapAbove(qsizetype row) const;
 
     QString m_source; // as set
-    QString m_applied; // the source the blocks show
-    QString m_clean; // m_applied without carriage returns
+    // The blocks show m_source's first m_appliedSize characters; while only
+    // appends followed, so that the rest is new text at the end.
+    qsizetype m_appliedSize = 0;
+    bool m_onlyAppended = false;
+    QString m_clean; // the shown text without carriage returns
     qsizetype m_resumeOffset = 0; // in m_clean
     qsizetype m_resumeBlock = 0;
     QList<Markdown::Block> m_blocks;

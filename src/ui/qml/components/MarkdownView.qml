@@ -14,6 +14,9 @@ import Tollo
 //   flush()         shows a pending change now (a reply that just ended).
 //   copyMarkdown()  puts the text, as written, on the clipboard.
 //   blockCount      how many blocks it shows.
+//   viewport        the Flickable or ListView it scrolls in, if any: blocks
+//                   outside it are not drawn, so a long reply costs what its
+//                   visible part costs.
 //
 // Each block's text can be selected and copied (Ctrl+C); a right click offers
 // copying the selection or the whole text as markdown.
@@ -22,10 +25,71 @@ Item {
     property alias text: blocks.text
     property alias updateInterval: blocks.updateInterval
     readonly property alias blockCount: blocks.count
+    property Item viewport: null
+    // The blocks drawn while a viewport hides the others.
+    property var shownBlocks: []
     readonly property font baseFont: Theme.type.font("bodyLarge")
 
     function append(more) { blocks.append(more) }
     function flush() { blocks.flush() }
+
+    // Draws the blocks inside the viewport (and a screen above and below it) and hides the rest.
+    function cull() {
+        const n = repeater.count
+        if (!viewport) {
+            for (let i = 0; i < n; ++i) {
+                const item = repeater.itemAt(i)
+                if (item)
+                    item.shown = true
+            }
+            shownBlocks = []
+            return
+        }
+        const top = column.mapFromItem(viewport, 0, 0).y - viewport.height
+        const bottom = top + 3 * viewport.height
+        let lo = 0, hi = n
+        while (lo < hi) {
+            const mid = (lo + hi) >> 1
+            const item = repeater.itemAt(mid)
+            if (item && item.y + item.height < top)
+                lo = mid + 1
+            else
+                hi = mid
+        }
+        const shown = []
+        for (let i = lo; i < n; ++i) {
+            const item = repeater.itemAt(i)
+            if (!item || item.y > bottom)
+                break
+            shown.push(item)
+        }
+        for (const item of shownBlocks) {
+            if (shown.indexOf(item) < 0)
+                item.shown = false
+        }
+        for (const item of shown)
+            item.shown = true
+        shownBlocks = shown
+    }
+    // Any block may be drawn when the viewport changes: look at all of them once.
+    function cullAll() {
+        const all = []
+        for (let i = 0; i < repeater.count; ++i) {
+            const item = repeater.itemAt(i)
+            if (item && item.shown)
+                all.push(item)
+        }
+        shownBlocks = all
+        cull()
+    }
+    onViewportChanged: Qt.callLater(cullAll)
+    onHeightChanged: if (viewport) Qt.callLater(cull)
+    Connections {
+        target: view.viewport
+        ignoreUnknownSignals: true
+        function onContentYChanged() { Qt.callLater(view.cull) }
+        function onHeightChanged() { Qt.callLater(view.cull) }
+    }
     function copyMarkdown() { blocks.copyMarkdown() }
 
     implicitWidth: 320
@@ -38,13 +102,37 @@ Item {
         codePixelSize: Math.max(1, view.baseFont.pixelSize - 1)
     }
 
-    Column {
+    // Each block sits under the one before it. Not a Column: that would place
+    // every block again whenever the last one grows, and could not leave
+    // hidden blocks in their places.
+    Item {
         id: column
         objectName: "markdownBlocks"
         width: view.width
+        height: repeater.count > 0 && repeater.lastItem ? repeater.lastItem.y + repeater.lastItem.height : 0
 
         Repeater {
+            id: repeater
+            property Item lastItem: null
             model: blocks
+            onItemAdded: (index, item) => {
+                item.above = index > 0 ? itemAt(index - 1) : null
+                const below = itemAt(index + 1)
+                if (below)
+                    below.above = item
+                lastItem = itemAt(count - 1)
+                if (view.viewport) {
+                    // New blocks start drawn; the next pass hides those out of view.
+                    view.shownBlocks.push(item)
+                    Qt.callLater(view.cull)
+                }
+            }
+            onItemRemoved: (index, item) => {
+                const below = itemAt(index)
+                if (below)
+                    below.above = index > 0 ? itemAt(index - 1) : null
+                lastItem = count > 0 ? itemAt(count - 1) : null
+            }
             delegate: Item {
                 id: block
                 required property int index
@@ -57,12 +145,31 @@ Item {
                 required property int columnCount
                 required property var cells
 
+                // Off in a viewport's hidden part it unloads and keeps its place.
+                property bool shown: true
+                property real contentHeight: 0
+                property Item above: null
+
                 objectName: "markdownBlock" + index
+                y: above ? above.y + above.height : 0
                 width: column.width
-                height: gap + (loader.item ? loader.item.height : 0)
+                height: gap + contentHeight
+                visible: shown
+                // New content is measured before it may be hidden again.
+                onHtmlChanged: reveal()
+                onPlainChanged: reveal()
+                onCellsChanged: reveal()
+                onWidthChanged: reveal()
+                function reveal() {
+                    if (!shown) {
+                        shown = true
+                        Qt.callLater(view.cull)
+                    }
+                }
 
                 Loader {
                     id: loader
+                    active: block.shown
                     y: block.gap
                     width: block.width
                     sourceComponent: {
@@ -74,6 +181,16 @@ Item {
                         case MarkdownBlockModel.Rule: return rule
                         case MarkdownBlockModel.Table: return table
                         default: return paragraph
+                        }
+                    }
+                    // The height stays when the block unloads.
+                    onLoaded: block.contentHeight = item.height
+                    Connections {
+                        target: loader.item
+                        // Not while it unloads: its parts go first.
+                        function onHeightChanged() {
+                            if (block.shown)
+                                block.contentHeight = loader.item.height
                         }
                     }
                 }
