@@ -446,6 +446,29 @@
     </message>
 </context>
 <context>
+    <name>ConversationExport</name>
+    <message>
+        <source>New chat</source>
+        <translation>Nowa rozmowa</translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation>Ty</translation>
+    </message>
+    <message>
+        <source>Tutor</source>
+        <translation>Korepetytor</translation>
+    </message>
+    <message>
+        <source>Attachments:</source>
+        <translation>Załączniki:</translation>
+    </message>
+    <message>
+        <source>Sources:</source>
+        <translation>Źródła:</translation>
+    </message>
+</context>
+<context>
     <name>DeadlineRow</name>
     <message>
         <source>Archived</source>
