@@ -6,6 +6,8 @@ import Tollo
 ToolButton {
     id: button
     objectName: "accountButton"
+    // The avatar alone, where the title needs the room.
+    property bool compact: false
     implicitWidth: Math.max(48, contentItem.implicitWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(48, contentItem.implicitHeight + topPadding + bottomPadding)
     Accessible.name: qsTr("Account")
@@ -24,6 +26,7 @@ ToolButton {
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
+            visible: !button.compact
             text: qsTr("Account")
             font.pixelSize: 14
             font.weight: Font.Medium

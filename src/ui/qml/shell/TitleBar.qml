@@ -70,6 +70,7 @@ ToolBar {
         }
         AccountButton {
             visible: bar.showAccount
+            compact: bar.width < 480
             onClicked: bar.accountRequested()
         }
     }
