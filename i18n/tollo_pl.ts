@@ -386,6 +386,14 @@
         <source>Tutor settings</source>
         <translation>Ustawienia korepetytora</translation>
     </message>
+    <message>
+        <source>Export conversation…</source>
+        <translation>Eksportuj rozmowę…</translation>
+    </message>
+    <message>
+        <source>This chat as a Markdown file: your questions, the answers as they stand, their sources as links and your files by name.</source>
+        <translation>Ta rozmowa jako plik Markdown: Twoje pytania, odpowiedzi w oryginalnej postaci, ich źródła jako linki i nazwy Twoich plików.</translation>
+    </message>
 </context>
 <context>
     <name>Composer</name>
@@ -633,14 +641,6 @@
 </context>
 <context>
     <name>ExportDialog</name>
-    <message>
-        <source>Export to calendar…</source>
-        <translation>Eksportuj do kalendarza…</translation>
-    </message>
-    <message>
-        <source>Lessons of the weeks you have opened, exams and open deadlines, as a file your calendar can import. Importing a newer file updates the entries.</source>
-        <translation>Lekcje z otwartych tygodni, sprawdziany i otwarte terminy jako plik, który zaimportuje Twój kalendarz. Import nowszego pliku zaktualizuje wpisy.</translation>
-    </message>
     <message>
         <source>File</source>
         <translation>Plik</translation>
@@ -1881,6 +1881,10 @@
         <source>Enter where to save the file.</source>
         <translation>Podaj, gdzie zapisać plik.</translation>
     </message>
+    <message>
+        <source>Lessons of the weeks you have opened, exams and open deadlines, as a file your calendar can import. Importing a newer file updates the entries.</source>
+        <translation>Lekcje z otwartych tygodni, sprawdziany i otwarte terminy jako plik, który zaimportuje Twój kalendarz. Import nowszego pliku zaktualizuje wpisy.</translation>
+    </message>
 </context>
 <context>
     <name>SearchField</name>
@@ -2598,6 +2602,21 @@ zaczyna się tutaj.</translation>
     </message>
 </context>
 <context>
+    <name>TutorChatModel</name>
+    <message>
+        <source>Enter where to save the file.</source>
+        <translation>Podaj, gdzie zapisać plik.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t save the conversation: %1</source>
+        <translation>Nie udało się zapisać rozmowy: %1</translation>
+    </message>
+    <message>
+        <source>Saved the conversation to %1.</source>
+        <translation>Zapisano rozmowę w %1.</translation>
+    </message>
+</context>
+<context>
     <name>TutorChatPage</name>
     <message>
         <source>New chat</source>
@@ -2617,6 +2636,10 @@ zaczyna się tutaj.</translation>
     <message>
         <source>Tutor settings</source>
         <translation>Ustawienia korepetytora</translation>
+    </message>
+    <message>
+        <source>Export conversation…</source>
+        <translation>Eksportuj rozmowę…</translation>
     </message>
 </context>
 <context>

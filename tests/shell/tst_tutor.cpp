@@ -1,15 +1,20 @@
 #include "accessibility_check.h"
 #include "app_fixture.h"
 #include "contrast_check.h"
+#include "conversation_export.h"
 #include "fake_ai.h"
 #include "homework_ai.h"
 #include "scope.h"
 #include "tutor_chat_model.h"
 #include "view_main.h"
 
+#include "l10n/strings.h"
+
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QQuickItem>
 #include <QSignalSpy>
 
@@ -72,6 +77,12 @@ class TestTutor : public QObject
         return search(top());
     }
     QQuickItem *in(QQuickItem *from, const char *name) const { return AppFixture::find(from, QLatin1String(name)); }
+    // What a screen reader says for the item.
+    static QString spoken(QQuickItem *item)
+    {
+        QAccessibleInterface *a = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        return a ? a->text(QAccessible::Name) : QString();
+    }
     QStringList texts() const { return AppFixture::visibleTexts(top()); }
     SettingsStore &settings() { return m_app.app->settings(); }
     ChatStore &chats() { return m_app.app->chats(); }
@@ -271,6 +282,14 @@ private Q_SLOTS:
         QTRY_COMPARE(shownItem("answerText")->property("text").toString(), answer);
         QVERIFY(!AppFixture::shown(shownItem("thinkingRow")));
         QVERIFY(!AppFixture::shown(shownItem("starters")));
+        // Drawn as markdown: the plan is a table under its header row, and no markup shows as characters.
+        QQuickItem *drawn = shownItem("answerText");
+        QTRY_VERIFY(AppFixture::shown(in(drawn, "markdownTable")));
+        QCOMPARE(spoken(in(drawn, "markdownHeaderCell")), QStringLiteral("Due"));
+        const QList<QQuickItem *> paragraphs = AppFixture::shownItems(drawn, QStringLiteral("markdownParagraph"));
+        QVERIFY(!paragraphs.isEmpty());
+        for (QQuickItem *p : paragraphs)
+            QVERIFY2(!spoken(p).contains(QLatin1String("**")), qPrintable(spoken(p)));
 
         // Copy puts the whole answer on the clipboard and says so.
         QGuiApplication::clipboard()->clear();
@@ -665,6 +684,78 @@ private Q_SLOTS:
         QVERIFY(chats().conversation(currentId())->messages.size() >= messages);
         QVERIFY(chats().conversation(currentId())->messages.last().text.contains(QStringLiteral("Hello")));
         QVERIFY(!AppFixture::shown(shownItem("errorCard")));
+
+        m_server.restoreDefaults();
+        awaitSync(ai().clearKey(AiProvider::openai));
+    }
+
+    // A reply from the stand-in streams in as markdown: a formula split
+    // between pieces reads as text, a table as its cells. Export writes the
+    // chat as a Markdown file that reads back as the same conversation; a
+    // place that can't be written says so and leaves the chat as it was.
+    void answerDrawnAsMarkdownAndExported()
+    {
+        useStandIn();
+        awaitSync(ai().saveKey(QString::fromLatin1(FakeAi::defaultKey), AiProvider::openai));
+        AiScript script;
+        script.pieces = QStringList{QStringLiteral("The **area** is \\(\\fra"), QStringLiteral("c{1}{2} b h\\).\n\n| Side | Len"),
+                                    QStringLiteral("gth |\n|---|---|\n| b | 4 |\n| h | 3 |\n")};
+        script.intervalMs = 80;
+        m_server.setScript(script);
+        openTutor();
+        QMetaObject::invokeMethod(screen(), "newChat");
+        QTRY_VERIFY(!chat()->demo());
+        QVERIFY(!AppFixture::shown(shownItem("exportChatButton")));
+        ask(QStringLiteral("What is the area of my triangle?"));
+        QVERIFY2(!chat()->hasError(), qPrintable(chat()->errorText()));
+
+        QQuickItem *drawn = shownItem("answerText");
+        QVERIFY(drawn);
+        QTRY_VERIFY(AppFixture::shown(in(drawn, "markdownTable")));
+        const QString sentence = spoken(in(drawn, "markdownParagraph"));
+        QVERIFY2(sentence.startsWith(QLatin1String("The area is 1/2")) && !sentence.contains(QLatin1Char('\\')), qPrintable(sentence));
+        QStringList header, cells;
+        for (QQuickItem *c : AppFixture::shownItems(drawn, QStringLiteral("markdownHeaderCell")))
+            header << spoken(c);
+        for (QQuickItem *c : AppFixture::shownItems(drawn, QStringLiteral("markdownCell")))
+            cells << spoken(c);
+        QCOMPARE(header, (QStringList{QStringLiteral("Side"), QStringLiteral("Length")}));
+        QCOMPARE(cells, (QStringList{QStringLiteral("b"), QStringLiteral("4"), QStringLiteral("h"), QStringLiteral("3")}));
+
+        // Export from the title bar, by keyboard.
+        QQuickItem *button = shownItem("exportChatButton");
+        QVERIFY(AppFixture::shown(button));
+        QCOMPARE(spoken(button), QStringLiteral("Export conversation…"));
+        QTemporaryDir dir;
+        const auto exportTo = [&](const QString &path) {
+            button->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(window(), Qt::Key_Space);
+            QTRY_VERIFY(AppFixture::shown(shownItem("exportPath")));
+            QVERIFY(shownItem("exportPath")->hasActiveFocus());
+            QVERIFY2(shownItem("exportPath")->property("text").toString().endsWith(QLatin1String("What is the area of my triangle.md")),
+                     qPrintable(shownItem("exportPath")->property("text").toString()));
+            shownItem("exportPath")->setProperty("text", path);
+            QTest::keyClick(window(), Qt::Key_Return);
+            QTRY_VERIFY(!AppFixture::shown(shownItem("exportPath")));
+            QTRY_VERIFY(AppFixture::shown(item("chatNotice")));
+        };
+        const QString file = dir.filePath(QStringLiteral("triangle.md"));
+        exportTo(file);
+        QCOMPARE(item("chatNoticeText")->property("text").toString(),
+                 QStringLiteral("Saved the conversation to %1.").arg(QDir::toNativeSeparators(file)));
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const auto back = ConversationExport::read(QString::fromUtf8(written.readAll()));
+        QVERIFY(back);
+        QCOMPARE(*back, ConversationExport::exported(*chats().conversation(currentId()), lookupL(QStringLiteral("en"))));
+        QCOMPARE(back->messages.size(), 2);
+
+        QTRY_VERIFY_WITH_TIMEOUT(!AppFixture::shown(item("chatNotice")), 6000);
+        exportTo(dir.filePath(QStringLiteral("no such folder/triangle.md")));
+        QVERIFY2(item("chatNoticeText")->property("text").toString().startsWith(QLatin1String("Couldn't save the conversation: ")),
+                 qPrintable(item("chatNoticeText")->property("text").toString()));
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("no such folder"))));
+        QCOMPARE(chats().conversation(currentId())->messages.size(), 2);
 
         m_server.restoreDefaults();
         awaitSync(ai().clearKey(AiProvider::openai));

@@ -1,13 +1,12 @@
 #include "schedule_model.h"
 
 #include "calendar_export.h"
+#include "export_target.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
 #include <QSet>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
@@ -273,18 +272,12 @@ QList<CalendarEvent> ScheduleModel::exportedEvents() const
 }
 
 namespace {
-
-QString documentsFolder()
-{
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
+const QString calendarFileName = QStringLiteral("school-calendar.ics");
 }
-
-} // namespace
 
 QString ScheduleModel::exportSuggestion() const
 {
-    return QDir::toNativeSeparators(QDir(documentsFolder()).filePath(QStringLiteral("school-calendar.ics")));
+    return ExportTarget::suggestion(calendarFileName);
 }
 
 QString ScheduleModel::exportCalendar(const QString &given) const
@@ -292,14 +285,9 @@ QString ScheduleModel::exportCalendar(const QString &given) const
     if (!m_state)
         return {};
     const L &l = m_state->fmt().strings();
-    QString path = QDir::fromNativeSeparators(given.trimmed());
+    const QString path = ExportTarget::resolve(given, calendarFileName);
     if (path.isEmpty())
         return l.translate("ScheduleScreen", "Enter where to save the file.");
-    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
-        path = QDir::homePath() + path.mid(1);
-    path = QDir(documentsFolder()).absoluteFilePath(path);
-    if (QFileInfo(path).isDir())
-        path = QDir(path).filePath(QStringLiteral("school-calendar.ics"));
     const QList<CalendarEvent> events = exportedEvents();
     const QList<Homework> work = m_state->openHomework();
     QSaveFile out(path);

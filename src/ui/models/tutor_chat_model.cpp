@@ -1,5 +1,7 @@
 #include "tutor_chat_model.h"
 
+#include "conversation_export.h"
+#include "export_target.h"
 #include "html_text.h"
 #include "scope.h"
 #include "tutor_search.h"
@@ -8,6 +10,7 @@
 
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -360,6 +363,28 @@ bool TutorChatModel::openLink(const QString &url) const
 {
     const std::optional<QUrl> safe = TutorSource::safeUrl(url);
     return safe && QDesktopServices::openUrl(*safe);
+}
+
+QString TutorChatModel::exportSuggestion() const
+{
+    const ChatStore *chats = m_scope ? m_scope->chats() : nullptr;
+    const Conversation *conversation = chats && !m_conversationId.isEmpty() ? chats->conversation(m_conversationId) : nullptr;
+    return conversation ? ExportTarget::suggestion(ConversationExport::suggestedFileName(*conversation, stringsOf(m_scope))) : QString();
+}
+
+QString TutorChatModel::exportConversation(const QString &given) const
+{
+    const ChatStore *chats = m_scope ? m_scope->chats() : nullptr;
+    const Conversation *conversation = chats && !m_conversationId.isEmpty() ? chats->conversation(m_conversationId) : nullptr;
+    if (!conversation)
+        return {};
+    const L &l = stringsOf(m_scope);
+    const QString path = ExportTarget::resolve(given, ConversationExport::suggestedFileName(*conversation, l));
+    if (path.isEmpty())
+        return l.translate("TutorChatModel", "Enter where to save the file.");
+    if (const std::optional<QString> error = ConversationExport::save(*conversation, l, path))
+        return l.translate("TutorChatModel", "Couldn't save the conversation: %1").arg(*error);
+    return l.translate("TutorChatModel", "Saved the conversation to %1.").arg(QDir::toNativeSeparators(path));
 }
 
 void TutorChatModel::rebuild()

@@ -195,6 +195,10 @@ public:
     Q_INVOKABLE void turnOffHintsFirst();
     // A source or suggestion in the system browser; only safe http(s) addresses.
     Q_INVOKABLE bool openLink(const QString &url) const;
+    // Where an exported conversation goes unless the student says otherwise.
+    Q_INVOKABLE QString exportSuggestion() const;
+    // Writes the conversation as a Markdown file; what happened, for the note.
+    Q_INVOKABLE QString exportConversation(const QString &path) const;
 
     // The media type of a file name the tutor takes; empty for any other.
     static QString mimeTypeFor(const QString &fileName);

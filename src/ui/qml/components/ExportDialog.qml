@@ -3,11 +3,12 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Tollo
 
-// Where to write the calendar file: a path to edit, Save and Cancel. Enter
-// saves, Escape cancels.
+// Where to write an exported file: what it holds, a path to edit, Save and
+// Cancel. Enter saves, Escape cancels.
 Dialog {
     id: dialog
     property string suggestion
+    property string description
 
     signal saveRequested(string path)
 
@@ -16,7 +17,6 @@ Dialog {
     modal: true
     focus: true
     Overlay.modal: Scrim {}
-    title: qsTr("Export to calendar…")
     x: (parent.width - width) / 2
     y: (parent.height - height) / 2
     width: Math.min(480, parent.width - 32)
@@ -36,7 +36,7 @@ Dialog {
         spacing: 12
         Text {
             width: parent.width
-            text: qsTr("Lessons of the weeks you have opened, exams and open deadlines, as a file your calendar can import. Importing a newer file updates the entries.")
+            text: dialog.description
             wrapMode: Text.Wrap
             font: Theme.type.font("bodyMedium")
             color: Theme.tollo.secondaryText

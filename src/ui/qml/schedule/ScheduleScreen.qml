@@ -309,6 +309,8 @@ Page {
     // The loaded weeks, exams and open deadlines, for the desktop's calendar.
     ExportDialog {
         id: exportDialog
+        title: qsTr("Export to calendar…")
+        description: qsTr("Lessons of the weeks you have opened, exams and open deadlines, as a file your calendar can import. Importing a newer file updates the entries.")
         suggestion: schedule.exportSuggestion()
         onSaveRequested: path => exportNote.text = schedule.exportCalendar(path)
     }

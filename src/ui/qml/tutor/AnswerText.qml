@@ -1,22 +1,14 @@
 import QtQuick
-import QtQuick.Controls
 import Tollo
 
-// An answer's text as the student reads it: selectable, wrapped. The one
-// place an answer is drawn, so the renderer can change in one line.
-TextEdit {
-    id: answer
+// An answer as the student reads it: its markdown drawn block by block,
+// selectable. The one place an answer is drawn.
+MarkdownView {
     objectName: "answerText"
-    width: parent ? parent.width : implicitWidth
-    readOnly: true
-    selectByMouse: true
-    activeFocusOnPress: false
-    textFormat: TextEdit.PlainText
-    wrapMode: TextEdit.Wrap
-    font: Theme.type.font("bodyLarge")
-    color: Theme.tollo.plainText
-    selectionColor: Theme.tollo.withAlpha(Theme.tollo.readableAccent, 0.35)
-    selectedTextColor: Theme.tollo.plainText
-    Accessible.role: Accessible.StaticText
-    Accessible.name: text
+    // False while the reply is still being written.
+    property bool finished: true
+    // The chat already redraws a growing reply at a steady pace.
+    updateInterval: 0
+    // The last words of a reply show as soon as it ends.
+    onFinishedChanged: if (finished) flush()
 }

@@ -34,6 +34,12 @@ FocusScope {
         noticeTimer.restart()
     }
 
+    // Asks where to write the conversation as a Markdown file.
+    function exportConversation() {
+        exportDialog.suggestion = chatModel.exportSuggestion()
+        exportDialog.open()
+    }
+
     function attach(urls) {
         if (!chatModel.canChat || chatModel.busy)
             return
@@ -251,6 +257,14 @@ FocusScope {
         id: noticeTimer
         // "Copied" for a second; a refused file a little longer to read.
         interval: notice.text === qsTr("Copied") ? 1000 : 4000
+    }
+
+    ExportDialog {
+        id: exportDialog
+        objectName: "exportChatDialog"
+        title: qsTr("Export conversation…")
+        description: qsTr("This chat as a Markdown file: your questions, the answers as they stand, their sources as links and your files by name.")
+        onSaveRequested: path => view.showNotice(chatModel.exportConversation(path))
     }
 
     SourcesSheet {

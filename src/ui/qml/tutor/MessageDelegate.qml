@@ -103,6 +103,8 @@ Item {
 
             AnswerText {
                 visible: !row.sourced
+                viewport: row.ListView.view
+                finished: row.finished
                 text: row.sourced || row.fromStudent ? "" : row.messageText
             }
             Repeater {
@@ -112,6 +114,8 @@ Item {
                     width: answer.width
                     spacing: 6
                     AnswerText {
+                        viewport: row.ListView.view
+                        finished: row.finished
                         text: parent.modelData.text
                     }
                     SourcePills {

@@ -78,6 +78,13 @@ Page {
             onClicked: screen.newChat()
         }
         IconButton {
+            objectName: "exportChatButton"
+            visible: screen.chat !== null && screen.chat.messageCount > 0
+            iconName: "file_download"
+            label: qsTr("Export conversation…")
+            onClicked: screen.chatView.exportConversation()
+        }
+        IconButton {
             objectName: "tutorSettingsButton"
             iconName: "tune"
             label: qsTr("Tutor settings")
