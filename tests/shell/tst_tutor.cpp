@@ -1,4 +1,5 @@
 #include "accessibility_check.h"
+#include "ai_provider.h"
 #include "app_fixture.h"
 #include "contrast_check.h"
 #include "conversation_export.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QQuickItem>
 #include <QSignalSpy>
 
@@ -495,6 +497,76 @@ private Q_SLOTS:
         QCOMPARE(TutorChatModel::mimeTypeFor(QStringLiteral("A.JPEG")), QStringLiteral("image/jpeg"));
         QCOMPARE(TutorChatModel::mimeTypeFor(QStringLiteral("table.csv")), QStringLiteral("text/plain"));
         QCOMPARE(TutorChatModel::mimeTypeFor(QStringLiteral("noextension")), QString());
+    }
+
+    // The composer's own controls, with a key for the stand-in: Hints first
+    // shows as a chip and its menu turns it off for that chat only; the model
+    // menu lists the provider's models and switches to the one chosen; a file
+    // dropped on the chat waits as a chip.
+    void hintsChipModelMenuAndDrop()
+    {
+        useStandIn();
+        awaitSync(ai().saveKey(QString::fromLatin1(FakeAi::defaultKey), AiProvider::openai));
+        chats().setHintsFirstByDefault(true);
+        openTutor();
+        QMetaObject::invokeMethod(screen(), "newChat");
+        QTRY_VERIFY(!chat()->demo());
+        const QString first = currentId();
+
+        QTRY_VERIFY(AppFixture::shown(shownItem("hintsFirstChip")));
+        activate();
+        // A new chat puts the focus in the composer once it is built.
+        QTRY_VERIFY(shownItem("composerField")->hasActiveFocus());
+        shownItem("hintsFirstChip")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window(), Qt::Key_Space);
+        QObject *hints = shownItem("hintsFirstChip")->findChild<QObject *>(QStringLiteral("hintsMenu"));
+        QVERIFY(hints);
+        QTRY_VERIFY(hints->property("opened").toBool());
+        tap(shownItem("turnOffHintsFirst"));
+        QTRY_VERIFY(!AppFixture::shown(shownItem("hintsFirstChip")));
+        QVERIFY(!chats().hintsFirst(first));
+        QMetaObject::invokeMethod(screen(), "newChat");
+        QTRY_VERIFY(currentId() != first);
+        QTRY_VERIFY(AppFixture::shown(shownItem("hintsFirstChip")));
+        chats().setHintsFirstByDefault(false);
+        QTRY_VERIFY(!AppFixture::shown(shownItem("hintsFirstChip")));
+
+        const QString before = ai().model();
+        tap(shownItem("modelPill"));
+        QObject *menu = shownItem("modelPill")->findChild<QObject *>(QStringLiteral("modelMenu"));
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->property("opened").toBool());
+        const QList<QQuickItem *> options = AppFixture::shownItems(top(), QStringLiteral("modelOption"));
+        QCOMPARE(options.size(), AiModels::options(AiProvider::openai).size());
+        QQuickItem *other = nullptr;
+        for (QQuickItem *o : options) {
+            if (!o->property("checked").toBool())
+                other = o;
+        }
+        QVERIFY(other);
+        tap(other);
+        QTRY_VERIFY(ai().model() != before);
+        QTRY_COMPARE(shownItem("modelPillText")->property("text").toString(), AiModels::modelName(AiProvider::openai, ai().model()));
+        QTRY_VERIFY(!menu->property("visible").toBool());
+        ai().setModel(before);
+
+        // A drop as the window system delivers it.
+        const QString notes = writeFile(QStringLiteral("dropped.txt"), 100, "notes ");
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(notes)});
+        QQuickItem *list = shownItem("chatList");
+        const QPoint at = list->mapToScene(QPointF(list->width() / 2, list->height() / 2)).toPoint();
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window(), &drop);
+        QTRY_COMPARE(chat()->attachments()->count(), 1);
+        QTRY_VERIFY(texts().contains(QStringLiteral("dropped.txt")));
+        tap(in(shownItem("pendingChip"), "removeAttachment"));
+        QTRY_COMPARE(chat()->attachments()->count(), 0);
+
+        awaitSync(ai().clearKey(AiProvider::openai));
     }
 
     // The assignment's "Ask tutor" opens a chat page that asks at once; its

@@ -70,7 +70,12 @@ Item {
                     Accessible.name: modelData.label + ", " + modelData.tier
                     checkable: true
                     checked: modelData.current
-                    onTriggered: pill.chat.setModel(modelData.id)
+                    // Closed first: the new choice rebuilds these items.
+                    onTriggered: {
+                        const id = modelData.id
+                        menu.close()
+                        pill.chat.setModel(id)
+                    }
                     contentItem: Column {
                         leftPadding: 28
                         Text {
