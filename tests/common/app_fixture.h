@@ -2,6 +2,7 @@
 
 #include "await_sync.h"
 #include "quick_items.h"
+#include "screenshot.h"
 #include "school_time.h"
 #include "storage.h"
 #include "tollo_app.h"
@@ -116,17 +117,45 @@ public:
         QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     }
 
-    static bool onXcb() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+    static void screenshot(QQuickWindow *window, const QString &name) { Screenshot::save(window, name); }
 
-    // Pictures only under a real display with OpenGL; offscreen drops some backgrounds.
-    static void screenshot(QQuickWindow *window, const QString &name)
+    // Started signed out at `clock`, in English and light, then into the
+    // sample school: on Today with its data loaded.
+    void startInSampleSchool(const QDateTime &clock)
     {
-        if (!onXcb())
-            return;
-        QDir().mkpath(QStringLiteral(TOLLO_SCREENSHOTS));
-        QTest::qWait(350);
-        const QImage image = window->grabWindow();
-        QVERIFY(!image.isNull());
-        QVERIFY(image.save(QStringLiteral(TOLLO_SCREENSHOTS "/%1.png").arg(name)));
+        QVERIFY(start(clock));
+        app->settings().setLanguage(LanguageChoice::en);
+        app->settings().setAppearance(AppAppearance::light);
+        QQuickItem *demo = item(QStringLiteral("demoButton"));
+        QVERIFY(shown(demo));
+        QTRY_VERIFY(demo->isEnabled());
+        click(demo);
+        QTRY_VERIFY(shown(item(QStringLiteral("todayScreen"))));
+        QTRY_VERIFY(!app->state().refreshing());
+    }
+
+    // Mode, language and window size, applied and laid out.
+    void setLook(int width, bool dark, LanguageChoice language, int height)
+    {
+        app->settings().setAppearance(dark ? AppAppearance::dark : AppAppearance::light);
+        app->settings().setLanguage(language);
+        window()->resize(width, height);
+        QTRY_COMPARE(window()->contentItem()->width(), qreal(width));
+        QTRY_COMPARE(window()->contentItem()->height(), qreal(height));
+    }
+
+    // The looks a screen is pictured in: narrow and wide, light and dark,
+    // English and Polish, as rows "<prefix>narrow-light-en" of width, dark, language.
+    static void addLookRows(const char *prefix = "")
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("language");
+        for (int width : {360, 1280})
+            for (bool dark : {false, true})
+                for (LanguageChoice language : {LanguageChoice::en, LanguageChoice::pl})
+                    QTest::addRow("%s%s-%s-%s", prefix, width < 840 ? "narrow" : "wide", dark ? "dark" : "light",
+                                  qPrintable(languageChoiceName(language)))
+                        << width << dark << int(language);
     }
 };

@@ -7,6 +7,7 @@
 #include "fake_eskra.h"
 #include "language_switcher.h"
 #include "login_screen.h"
+#include "screenshot.h"
 #include "session.h"
 #include "settings_store.h"
 #include "storage.h"
@@ -33,11 +34,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString email = QStringLiteral("maja.kowalczyk@example.org");
-
-bool hasDisplay()
-{
-    return QGuiApplication::platformName() == QLatin1String("xcb");
-}
 
 using QuickItems::find;
 
@@ -112,16 +108,7 @@ class TestLoginScreen : public QObject
         QTest::keyClick(m_window.get(), Qt::Key_Return);
     }
 
-    void screenshot(const QString &name)
-    {
-        if (!hasDisplay())
-            return;
-        QDir().mkpath(QStringLiteral(TOLLO_SCREENSHOTS));
-        QTest::qWait(500);
-        const QImage image = m_window->grabWindow();
-        QVERIFY(!image.isNull());
-        QVERIFY(image.save(QStringLiteral(TOLLO_SCREENSHOTS "/%1.png").arg(name)));
-    }
+    void screenshot(const QString &name) { Screenshot::save(m_window.get(), name, 500); }
 
     bool hasToken() const { return m_state->auth().token().has_value(); }
 

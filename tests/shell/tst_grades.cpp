@@ -45,12 +45,7 @@ class TestGrades : public QObject
 
     void setLook(int width, bool dark, LanguageChoice language, int height = 900)
     {
-        SettingsStore &settings = m_app.app->settings();
-        settings.setAppearance(dark ? AppAppearance::dark : AppAppearance::light);
-        settings.setLanguage(language);
-        m_app.window()->resize(width, height);
-        QTRY_COMPARE(m_app.window()->contentItem()->width(), qreal(width));
-        QTRY_COMPARE(m_app.window()->contentItem()->height(), qreal(height));
+        m_app.setLook(width, dark, language, height);
     }
 
     QList<QQuickItem *> cards() const { return AppFixture::shownItems(item("subjectCards"), QStringLiteral("subjectCard")); }
@@ -109,16 +104,6 @@ class TestGrades : public QObject
         QMetaObject::invokeMethod(box, "activated", Q_ARG(int, index));
     }
 
-    void startDemo()
-    {
-        QQuickItem *demo = item("demoButton");
-        QVERIFY(AppFixture::shown(demo));
-        QTRY_VERIFY(demo->isEnabled());
-        AppFixture::click(demo);
-        QTRY_VERIFY(AppFixture::shown(item("todayScreen")));
-        QTRY_VERIFY(!m_app.app->state().refreshing());
-    }
-
     // The app signed in to the school stand-in, on the Grades tab at the
     // smallest window. It takes the place of the sample school's app, so the
     // tests that use it come last.
@@ -155,9 +140,9 @@ private Q_SLOTS:
     void initTestCase()
     {
         AccessibilityCheck::activate();
-        QVERIFY(m_app.start(SchoolTime::fromWall(2025, 3, 10, 11, 20)));
+        m_app.startInSampleSchool(SchoolTime::fromWall(2025, 3, 10, 11, 20));
+        QVERIFY(!QTest::currentTestFailed());
         setLook(1024, false, LanguageChoice::en);
-        startDemo();
         showGrades();
     }
 
@@ -504,15 +489,7 @@ private Q_SLOTS:
 
     void screenshots_data()
     {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<int>("language");
-        for (int width : {360, 1280})
-            for (bool dark : {false, true})
-                for (LanguageChoice language : {LanguageChoice::en, LanguageChoice::pl})
-                    QTest::addRow("%s-%s-%s", width < 840 ? "narrow" : "wide", dark ? "dark" : "light",
-                                  qPrintable(languageChoiceName(language)))
-                        << width << dark << int(language);
+        AppFixture::addLookRows();
     }
 
     void screenshots()

@@ -36,12 +36,7 @@ class TestSchedule : public QObject
 
     void setLook(int width, bool dark, LanguageChoice language, int height = 900)
     {
-        SettingsStore &settings = m_app.app->settings();
-        settings.setAppearance(dark ? AppAppearance::dark : AppAppearance::light);
-        settings.setLanguage(language);
-        m_app.window()->resize(width, height);
-        QTRY_COMPARE(m_app.window()->contentItem()->width(), qreal(width));
-        QTRY_COMPARE(m_app.window()->contentItem()->height(), qreal(height));
+        m_app.setLook(width, dark, language, height);
     }
 
     void showTab()
@@ -73,15 +68,9 @@ private Q_SLOTS:
     void initTestCase()
     {
         AccessibilityCheck::activate();
-        QVERIFY(m_app.start(SchoolTime::fromWall(2025, 3, 10, 11, 20)));
-        m_app.app->settings().setLanguage(LanguageChoice::en);
-        m_app.app->settings().setAppearance(AppAppearance::light);
-        QQuickItem *demo = item("demoButton");
-        QVERIFY(AppFixture::shown(demo));
-        QTRY_VERIFY(demo->isEnabled());
-        AppFixture::click(demo);
-        QTRY_VERIFY(AppFixture::shown(item("todayScreen")));
-        QTRY_VERIFY(!state().refreshing());
+        // Signed out: the sample school is the way in.
+        m_app.startInSampleSchool(SchoolTime::fromWall(2025, 3, 10, 11, 20));
+        QVERIFY(!QTest::currentTestFailed());
         m_app.window()->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(m_app.window()));
     }

@@ -59,11 +59,7 @@ class TestSettings : public QObject
 
     void setLook(int width, bool dark, LanguageChoice language, int height = 800)
     {
-        settings().setAppearance(dark ? AppAppearance::dark : AppAppearance::light);
-        settings().setLanguage(language);
-        window()->resize(width, height);
-        QTRY_COMPARE(window()->contentItem()->width(), qreal(width));
-        QTRY_COMPARE(window()->contentItem()->height(), qreal(height));
+        m_app.setLook(width, dark, language, height);
     }
 
     void openSettings()
@@ -177,15 +173,9 @@ private Q_SLOTS:
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_links, "open");
         QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &m_links, "open");
         m_app.secretService = QStringLiteral("TolloSettingsTest-%1").arg(QCoreApplication::applicationPid());
-        QVERIFY(m_app.start(SchoolTime::fromWall(2025, 3, 10, 11, 20)));
-        settings().setLanguage(LanguageChoice::en);
-        settings().setAppearance(AppAppearance::light);
-        QQuickItem *demo = item("demoButton");
-        QVERIFY(AppFixture::shown(demo));
-        QTRY_VERIFY(demo->isEnabled());
-        tap(demo);
-        QTRY_VERIFY(AppFixture::shown(item("todayScreen")));
-        QTRY_VERIFY(!m_app.app->state().refreshing());
+        // Signed out: the sample school is the way in.
+        m_app.startInSampleSchool(SchoolTime::fromWall(2025, 3, 10, 11, 20));
+        QVERIFY(!QTest::currentTestFailed());
     }
 
     void cleanupTestCase()
@@ -672,15 +662,7 @@ private Q_SLOTS:
 
     void screenshots_data()
     {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<int>("language");
-        for (int width : {360, 1280})
-            for (bool dark : {false, true})
-                for (LanguageChoice language : {LanguageChoice::en, LanguageChoice::pl})
-                    QTest::addRow("%s-%s-%s", width < 840 ? "narrow" : "wide", dark ? "dark" : "light",
-                                  qPrintable(languageChoiceName(language)))
-                        << width << dark << int(language);
+        AppFixture::addLookRows();
     }
 
     void screenshots()

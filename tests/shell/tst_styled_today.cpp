@@ -50,13 +50,8 @@ class TestStyledToday : public QObject
 
     void setLook(TolloStyle style, int width, bool dark, LanguageChoice language, int height = 900)
     {
-        SettingsStore &settings = m_app.app->settings();
-        settings.setStyle(style);
-        settings.setAppearance(dark ? AppAppearance::dark : AppAppearance::light);
-        settings.setLanguage(language);
-        m_app.window()->resize(width, height);
-        QTRY_COMPARE(m_app.window()->contentItem()->width(), qreal(width));
-        QTRY_COMPARE(m_app.window()->contentItem()->height(), qreal(height));
+        m_app.app->settings().setStyle(style);
+        m_app.setLook(width, dark, language, height);
         selectTab(0);
         QTRY_VERIFY(AppFixture::shown(item("todayScreen")));
         QTRY_VERIFY(AppFixture::shown(item("styledToday")));
@@ -93,15 +88,9 @@ private Q_SLOTS:
     void initTestCase()
     {
         AccessibilityCheck::activate();
-        QVERIFY(m_app.start(SchoolTime::fromWall(2025, 3, 10, 11, 20)));
-        m_app.app->settings().setLanguage(LanguageChoice::en);
-        m_app.app->settings().setAppearance(AppAppearance::light);
-        QQuickItem *demo = item("demoButton");
-        QVERIFY(AppFixture::shown(demo));
-        QTRY_VERIFY(demo->isEnabled());
-        AppFixture::click(demo);
-        QTRY_VERIFY(AppFixture::shown(item("todayScreen")));
-        QTRY_VERIFY(!m_app.app->state().refreshing());
+        // Signed out: the sample school is the way in.
+        m_app.startInSampleSchool(SchoolTime::fromWall(2025, 3, 10, 11, 20));
+        QVERIFY(!QTest::currentTestFailed());
     }
 
     void cleanupTestCase()

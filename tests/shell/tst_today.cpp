@@ -22,12 +22,7 @@ class TestToday : public QObject
 
     void setLook(int width, bool dark, LanguageChoice language, int height = 900)
     {
-        SettingsStore &settings = m_app.app->settings();
-        settings.setAppearance(dark ? AppAppearance::dark : AppAppearance::light);
-        settings.setLanguage(language);
-        m_app.window()->resize(width, height);
-        QTRY_COMPARE(m_app.window()->contentItem()->width(), qreal(width));
-        QTRY_COMPARE(m_app.window()->contentItem()->height(), qreal(height));
+        m_app.setLook(width, dark, language, height);
         QTRY_VERIFY(AppFixture::shown(item("todayScreen")));
     }
 
@@ -56,16 +51,9 @@ private Q_SLOTS:
     void initTestCase()
     {
         AccessibilityCheck::activate();
-        QVERIFY(m_app.start(SchoolTime::fromWall(2025, 3, 10, 11, 20)));
-        m_app.app->settings().setLanguage(LanguageChoice::en);
-        m_app.app->settings().setAppearance(AppAppearance::light);
         // Signed out: the sample school is the way in.
-        QQuickItem *demo = item("demoButton");
-        QVERIFY(AppFixture::shown(demo));
-        QTRY_VERIFY(demo->isEnabled());
-        AppFixture::click(demo);
-        QTRY_VERIFY(AppFixture::shown(item("todayScreen")));
-        QTRY_VERIFY(!m_app.app->state().refreshing());
+        m_app.startInSampleSchool(SchoolTime::fromWall(2025, 3, 10, 11, 20));
+        QVERIFY(!QTest::currentTestFailed());
         QTRY_VERIFY(AppFixture::shown(item("nowNextCard")));
     }
 
@@ -332,15 +320,7 @@ private Q_SLOTS:
 
     void screenshots_data()
     {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<int>("language");
-        for (int width : {360, 1280})
-            for (bool dark : {false, true})
-                for (LanguageChoice language : {LanguageChoice::en, LanguageChoice::pl})
-                    QTest::addRow("today-%s-%s-%s", width < 840 ? "narrow" : "wide", dark ? "dark" : "light",
-                                  qPrintable(languageChoiceName(language)))
-                        << width << dark << int(language);
+        AppFixture::addLookRows("today-");
     }
 
     void screenshots()

@@ -108,11 +108,7 @@ class TestTutor : public QObject
 
     void setLook(int width, bool dark, LanguageChoice language, int height = 800)
     {
-        settings().setAppearance(dark ? AppAppearance::dark : AppAppearance::light);
-        settings().setLanguage(language);
-        window()->resize(width, height);
-        QTRY_COMPARE(window()->contentItem()->width(), qreal(width));
-        QTRY_COMPARE(window()->contentItem()->height(), qreal(height));
+        m_app.setLook(width, dark, language, height);
     }
 
     void activate()
@@ -217,14 +213,9 @@ private Q_SLOTS:
         m_tls = TestTls::generate();
         QVERIFY(m_tls && m_server.start(*m_tls));
         m_app.secretService = QStringLiteral("TolloTutorTest-%1").arg(QCoreApplication::applicationPid());
-        QVERIFY(m_app.start(SchoolTime::fromWall(2025, 3, 10, 11, 20)));
-        settings().setLanguage(LanguageChoice::en);
-        settings().setAppearance(AppAppearance::light);
-        QQuickItem *demo = item("demoButton");
-        QTRY_VERIFY(demo && demo->isEnabled());
-        tap(demo);
-        QTRY_VERIFY(AppFixture::shown(item("todayScreen")));
-        QTRY_VERIFY(!m_app.app->state().refreshing());
+        // Signed out: the sample school is the way in.
+        m_app.startInSampleSchool(SchoolTime::fromWall(2025, 3, 10, 11, 20));
+        QVERIFY(!QTest::currentTestFailed());
     }
 
     void cleanupTestCase()
@@ -963,15 +954,7 @@ private Q_SLOTS:
 
     void screenshots_data()
     {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<int>("language");
-        for (int width : {360, 1280})
-            for (bool dark : {false, true})
-                for (LanguageChoice language : {LanguageChoice::en, LanguageChoice::pl})
-                    QTest::addRow("%s-%s-%s", width < 900 ? "narrow" : "wide", dark ? "dark" : "light",
-                                  qPrintable(languageChoiceName(language)))
-                        << width << dark << int(language);
+        AppFixture::addLookRows();
     }
 
     void screenshots()

@@ -1,5 +1,6 @@
 #include "quick_items.h"
 #include "school_time.h"
+#include "screenshot.h"
 #include "settings_store.h"
 #include "storage.h"
 #include "language_switcher.h"
@@ -26,11 +27,6 @@ Q_IMPORT_QML_PLUGIN(TolloPlugin)
 namespace {
 
 QDateTime clockNow;
-
-bool hasDisplay()
-{
-    return QGuiApplication::platformName() == QLatin1String("xcb");
-}
 
 } // namespace
 
@@ -76,17 +72,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    void screenshot(const QString &name)
-    {
-        if (!hasDisplay())
-            return;
-        QDir().mkpath(QStringLiteral(TOLLO_SCREENSHOTS));
-        // Let the colour animation and the canvases settle before the picture.
-        QTest::qWait(300);
-        const QImage image = m_window->grabWindow();
-        QVERIFY(!image.isNull());
-        QVERIFY(image.save(QStringLiteral(TOLLO_SCREENSHOTS "/%1.png").arg(name)));
-    }
+    void screenshot(const QString &name) { Screenshot::save(m_window.get(), name); }
 
     bool open(const char *file)
     {

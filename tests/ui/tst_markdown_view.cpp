@@ -2,6 +2,7 @@
 #include "markdown.h"
 #include "markdown_block_model.h"
 #include "quick_items.h"
+#include "screenshot.h"
 #include "settings_store.h"
 #include "storage.h"
 #include "theme.h"
@@ -52,11 +53,6 @@ const QString answer = QStringLiteral(
     "    d = b**2 - 4*a*c  # a long comment that is wider than a narrow window\n"
     "    return ((-b - d**0.5) / (2*a), (-b + d**0.5) / (2*a))\n"
     "```\n");
-
-bool hasDisplay()
-{
-    return QGuiApplication::platformName() == QLatin1String("xcb");
-}
 
 QTextDocument *documentOf(QQuickItem *edit)
 {
@@ -133,16 +129,7 @@ class TestMarkdownView : public QObject
         QTest::qWait(20);
     }
 
-    void screenshot(const QString &name)
-    {
-        if (!hasDisplay())
-            return;
-        QDir().mkpath(QStringLiteral(TOLLO_SCREENSHOTS));
-        QTest::qWait(300);
-        const QImage image = m_window->grabWindow();
-        QVERIFY(!image.isNull());
-        QVERIFY(image.save(QStringLiteral(TOLLO_SCREENSHOTS "/%1.png").arg(name)));
-    }
+    void screenshot(const QString &name) { Screenshot::save(m_window.get(), name); }
 
 private Q_SLOTS:
     void initTestCase()
