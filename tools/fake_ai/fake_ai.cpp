@@ -8,7 +8,6 @@
 #include <QJsonObject>
 #include <QMetaEnum>
 #include <QPointer>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -342,13 +341,8 @@ FakeAi::~FakeAi()
 
 bool FakeAi::start(const TestTls &tls, quint16 port)
 {
-    m_server->sslSetup(tls.certificate, tls.key);
-    m_port = m_server->listen(QHostAddress::LocalHost, port);
-    if (m_port == 0)
-        return false;
-    for (QTcpServer *listener : m_server->servers())
-        connect(listener, &QTcpServer::newConnection, this, [this] { ++m_connections; });
-    return true;
+    m_port = tls.listen(*m_server, port, this, [this] { ++m_connections; });
+    return m_port != 0;
 }
 
 QUrl FakeAi::origin() const

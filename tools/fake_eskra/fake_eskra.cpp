@@ -17,6 +17,17 @@
 
 using Responder = QHttpServerResponder;
 
+quint16 TestTls::listen(QAbstractHttpServer &server, quint16 port, QObject *context, const std::function<void()> &accepted) const
+{
+    server.sslSetup(certificate, key);
+    const quint16 bound = server.listen(QHostAddress::LocalHost, port);
+    if (bound != 0) {
+        for (QTcpServer *listener : server.servers())
+            QObject::connect(listener, &QTcpServer::newConnection, context, accepted);
+    }
+    return bound;
+}
+
 std::optional<TestTls> TestTls::generate()
 {
     QTemporaryDir dir;
@@ -70,13 +81,8 @@ FakeEskra::~FakeEskra()
 
 bool FakeEskra::start(const TestTls &tls, quint16 port)
 {
-    m_server->sslSetup(tls.certificate, tls.key);
-    m_port = m_server->listen(QHostAddress::LocalHost, port);
-    if (m_port == 0)
-        return false;
-    for (QTcpServer *listener : m_server->servers())
-        connect(listener, &QTcpServer::newConnection, this, [this] { ++m_connections; });
-    return true;
+    m_port = tls.listen(*m_server, port, this, [this] { ++m_connections; });
+    return m_port != 0;
 }
 
 QUrl FakeEskra::origin() const

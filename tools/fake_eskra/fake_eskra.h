@@ -12,10 +12,12 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+class QAbstractHttpServer;
 class QHttpServer;
 class QHttpServerRequest;
 class QHttpServerResponder;
@@ -29,6 +31,9 @@ struct TestTls {
 
     // nullopt when openssl is missing or fails.
     static std::optional<TestTls> generate();
+    // Starts `server` with this certificate on 127.0.0.1 (a free port for 0);
+    // `accepted` runs for every TCP connection. The port, or 0 when it could not listen.
+    quint16 listen(QAbstractHttpServer &server, quint16 port, QObject *context, const std::function<void()> &accepted) const;
 };
 
 // What one answer of the stand-in does instead of the normal view.
