@@ -37,30 +37,8 @@ QString targetLine(const QList<CourseGrades> &courses, const QMap<QString, int> 
 } // namespace
 
 GradesModel::GradesModel(QObject *parent)
-    : QObject(parent)
+    : ScreenModel(parent)
 {
-}
-
-void GradesModel::setState(AppState *state)
-{
-    if (state == m_state)
-        return;
-    if (m_state)
-        disconnect(m_state, nullptr, this, nullptr);
-    m_state = state;
-    if (m_state)
-        connect(m_state, &AppState::changed, this, &GradesModel::rebuild);
-    Q_EMIT stateChanged();
-    rebuild();
-}
-
-void GradesModel::setLanguage(const QString &language)
-{
-    if (language == m_language)
-        return;
-    m_language = language;
-    Q_EMIT languageChanged();
-    rebuild();
 }
 
 void GradesModel::setSearch(const QString &search)

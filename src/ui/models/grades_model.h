@@ -1,13 +1,12 @@
 #pragma once
 
 #include "grade_list_model.h"
+#include "screen_model.h"
 #include "subject_card_list_model.h"
 
 #include "app_state.h"
 
 #include <QDateTime>
-#include <QObject>
-#include <QPointer>
 #include <QVariantList>
 
 #include <memory>
@@ -50,12 +49,10 @@ public:
 // What the Grades tab draws: the overall picture and the subject cards, or,
 // while a search is typed, the matching grades under their courses.
 // Rebuilt on every change of the state, of the language and of the search.
-class GradesModel : public QObject
+class GradesModel : public ScreenModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY stateChanged)
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged)
 
     // Counts the rebuilds, for texts a view works out at its own pace.
@@ -80,14 +77,10 @@ public:
 
     explicit GradesModel(QObject *parent = nullptr);
 
-    AppState *state() const { return m_state; }
-    void setState(AppState *state);
-    QString language() const { return m_language; }
-    void setLanguage(const QString &language);
     QString search() const { return m_search; }
     void setSearch(const QString &search);
 
-    Q_INVOKABLE void rebuild();
+    Q_INVOKABLE void rebuild() override;
     // "Updated 5 min ago" at `now`, or empty before the first download.
     Q_INVOKABLE QString updatedLine(const QDateTime &now) const;
     // Pull-to-refresh: the grades alone.
@@ -113,16 +106,12 @@ public:
     static QList<CourseGrades> searchGroups(const QList<CourseGrades> &courses, const QString &text);
 
 Q_SIGNALS:
-    void stateChanged();
-    void languageChanged();
     void searchChanged();
     void changed();
 
 private:
     void setResults(const QList<CourseGrades> &groups, const L &l);
 
-    QPointer<AppState> m_state;
-    QString m_language;
     QString m_search;
 
     int m_revision = 0;

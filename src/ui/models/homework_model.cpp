@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr int minuteMs = 60 * 1000;
-
 HomeworkModel::SectionKind bucketSection(HomeworkBucketKind kind)
 {
     switch (kind) {
@@ -103,53 +101,20 @@ QHash<int, QByteArray> HomeworkSectionListModel::roleNames() const
 }
 
 HomeworkModel::HomeworkModel(QObject *parent)
-    : QObject(parent)
+    : ClockedScreenModel(std::chrono::minutes(1), parent)
 {
-    m_clock.setInterval(minuteMs);
-    connect(&m_clock, &QTimer::timeout, this, &HomeworkModel::rebuild);
     // The section lists reach QML through the sections' rows; they stay ours.
     for (HomeworkRowListModel &rows : m_rows)
         QQmlEngine::setObjectOwnership(&rows, QQmlEngine::CppOwnership);
-}
-
-void HomeworkModel::setState(AppState *state)
-{
-    if (state == m_state)
-        return;
-    if (m_state)
-        disconnect(m_state, nullptr, this, nullptr);
-    m_state = state;
-    if (m_state)
-        connect(m_state, &AppState::changed, this, &HomeworkModel::rebuild);
-    forgetUndo();
-    Q_EMIT stateChanged();
-    rebuild();
-}
-
-void HomeworkModel::setLanguage(const QString &language)
-{
-    if (language == m_language)
-        return;
-    m_language = language;
-    Q_EMIT languageChanged();
-    // The undo line is in the old language; the action it names is long done.
-    forgetUndo();
-    rebuild();
-}
-
-void HomeworkModel::setActive(bool active)
-{
-    if (active == m_active)
-        return;
-    m_active = active;
-    if (m_active) {
-        rebuild();
-        m_clock.start();
-    } else {
-        m_clock.stop();
-        forgetUndo();
-    }
-    Q_EMIT activeChanged();
+    // The undo line speaks of an action on what was shown: another state,
+    // the old language or leaving the tab ends the offer. Connected first,
+    // so the offer is gone before anyone else hears of the change.
+    connect(this, &ScreenModel::stateChanged, this, &HomeworkModel::forgetUndo);
+    connect(this, &ScreenModel::languageChanged, this, &HomeworkModel::forgetUndo);
+    connect(this, &ClockedScreenModel::activeChanged, this, [this] {
+        if (!active())
+            forgetUndo();
+    });
 }
 
 void HomeworkModel::setQuery(const QString &query)
@@ -352,30 +317,8 @@ void HomeworkModel::reload()
 }
 
 PastHomeworkModel::PastHomeworkModel(QObject *parent)
-    : QObject(parent)
+    : ScreenModel(parent)
 {
-}
-
-void PastHomeworkModel::setState(AppState *state)
-{
-    if (state == m_state)
-        return;
-    if (m_state)
-        disconnect(m_state, nullptr, this, nullptr);
-    m_state = state;
-    if (m_state)
-        connect(m_state, &AppState::changed, this, &PastHomeworkModel::rebuild);
-    Q_EMIT stateChanged();
-    rebuild();
-}
-
-void PastHomeworkModel::setLanguage(const QString &language)
-{
-    if (language == m_language)
-        return;
-    m_language = language;
-    Q_EMIT languageChanged();
-    rebuild();
 }
 
 void PastHomeworkModel::setQuery(const QString &query)

@@ -1,12 +1,10 @@
 #pragma once
 
 #include "deadline_list_model.h"
+#include "screen_model.h"
 
 #include "app_state.h"
 
-#include <QObject>
-#include <QPointer>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 // One assignment of the homework lists: its deadline row and the student's
@@ -98,13 +96,10 @@ public:
 // The tick-off and star actions go through here so that the last one can be
 // undone. Rebuilt on every change of the state, the language, the search and
 // the selection, and every minute while shown.
-class HomeworkModel : public QObject
+class HomeworkModel : public ClockedScreenModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY stateChanged)
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
-    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     // The detail pane is beside the list: the selected row is highlighted.
     Q_PROPERTY(bool wide READ wide WRITE setWide NOTIFY wideChanged)
@@ -140,12 +135,6 @@ public:
 
     explicit HomeworkModel(QObject *parent = nullptr);
 
-    AppState *state() const { return m_state; }
-    void setState(AppState *state);
-    QString language() const { return m_language; }
-    void setLanguage(const QString &language);
-    bool active() const { return m_active; }
-    void setActive(bool active);
     QString query() const { return m_query; }
     void setQuery(const QString &query);
     bool wide() const { return m_wide; }
@@ -169,7 +158,7 @@ public:
     bool refreshing() const { return m_refreshing; }
     QString undoText() const { return m_undoText; }
 
-    Q_INVOKABLE void rebuild();
+    Q_INVOKABLE void rebuild() override;
     // A row was opened: in the wide layout it becomes the selection; either way it has been seen.
     Q_INVOKABLE void open(const QString &id);
     // Tick off or bring back; only work the school still expects.
@@ -183,9 +172,6 @@ public:
     Q_INVOKABLE void reload();
 
 Q_SIGNALS:
-    void stateChanged();
-    void languageChanged();
-    void activeChanged();
     void queryChanged();
     void wideChanged();
     void selectedIdChanged();
@@ -196,13 +182,9 @@ private:
     enum class Undo { None, Star, Finish, Unfinish };
     void setUndo(Undo kind, const QString &id, const QString &text);
 
-    QPointer<AppState> m_state;
-    QString m_language;
-    bool m_active = false;
     QString m_query;
     bool m_wide = false;
     QString m_selectedId;
-    QTimer m_clock;
 
     Content m_content = Content::Loading;
     HomeworkSectionListModel m_sections;
@@ -224,12 +206,10 @@ private:
 };
 
 // The past homework screen: work that is no longer open, searched.
-class PastHomeworkModel : public QObject
+class PastHomeworkModel : public ScreenModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY stateChanged)
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(HomeworkRowListModel *rows READ rows CONSTANT)
     Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY changed)
@@ -237,28 +217,20 @@ class PastHomeworkModel : public QObject
 public:
     explicit PastHomeworkModel(QObject *parent = nullptr);
 
-    AppState *state() const { return m_state; }
-    void setState(AppState *state);
-    QString language() const { return m_language; }
-    void setLanguage(const QString &language);
     QString query() const { return m_query; }
     void setQuery(const QString &query);
     HomeworkRowListModel *rows() { return &m_rows; }
     QString emptyMessage() const { return m_emptyMessage; }
 
-    Q_INVOKABLE void rebuild();
+    Q_INVOKABLE void rebuild() override;
     Q_INVOKABLE void unmark(const QString &id);
     Q_INVOKABLE void open(const QString &id);
 
 Q_SIGNALS:
-    void stateChanged();
-    void languageChanged();
     void queryChanged();
     void changed();
 
 private:
-    QPointer<AppState> m_state;
-    QString m_language;
     QString m_query;
     HomeworkRowListModel m_rows;
     QString m_emptyMessage;

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int minuteMs = 60 * 1000;
-
 QString provided(const std::optional<QString> &text)
 {
     return text ? text->trimmed() : QString();
@@ -153,47 +151,9 @@ LessonDetailRow LessonDetailRow::of(const CalendarEvent &e, const Fmt &fmt)
 }
 
 ScheduleModel::ScheduleModel(QObject *parent)
-    : QObject(parent)
+    : ClockedScreenModel(std::chrono::minutes(1), parent)
     , m_selectedDay(SchoolTime::now())
 {
-    m_clock.setInterval(minuteMs);
-    connect(&m_clock, &QTimer::timeout, this, &ScheduleModel::rebuild);
-}
-
-void ScheduleModel::setState(AppState *state)
-{
-    if (state == m_state)
-        return;
-    if (m_state)
-        disconnect(m_state, nullptr, this, nullptr);
-    m_state = state;
-    if (m_state)
-        connect(m_state, &AppState::changed, this, &ScheduleModel::rebuild);
-    Q_EMIT stateChanged();
-    rebuild();
-}
-
-void ScheduleModel::setLanguage(const QString &language)
-{
-    if (language == m_language)
-        return;
-    m_language = language;
-    Q_EMIT languageChanged();
-    rebuild();
-}
-
-void ScheduleModel::setActive(bool active)
-{
-    if (active == m_active)
-        return;
-    m_active = active;
-    if (m_active) {
-        rebuild();
-        m_clock.start();
-    } else {
-        m_clock.stop();
-    }
-    Q_EMIT activeChanged();
 }
 
 void ScheduleModel::setTextScale(double scale)

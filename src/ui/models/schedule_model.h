@@ -1,13 +1,11 @@
 #pragma once
 
 #include "row_list_model.h"
+#include "screen_model.h"
 
 #include "app_state.h"
 
 #include <QDateTime>
-#include <QObject>
-#include <QPointer>
-#include <QTimer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -136,13 +134,10 @@ double wallHours(const QDateTime &t, const QDateTime &day, int startHour);
 // at a fresh clock reading: the week strip, the day's timeline (narrow) and
 // the week grid (wide), each with why it is empty. Rebuilt on every change of
 // the state and the language, and every minute while shown, so the now line moves.
-class ScheduleModel : public QObject
+class ScheduleModel : public ClockedScreenModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY stateChanged)
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
-    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
     Q_PROPERTY(double textScale READ textScale WRITE setTextScale NOTIFY textScaleChanged)
     Q_PROPERTY(QDateTime selectedDay READ selectedDay NOTIFY changed)
 
@@ -181,12 +176,6 @@ public:
 
     explicit ScheduleModel(QObject *parent = nullptr);
 
-    AppState *state() const { return m_state; }
-    void setState(AppState *state);
-    QString language() const { return m_language; }
-    void setLanguage(const QString &language);
-    bool active() const { return m_active; }
-    void setActive(bool active);
     double textScale() const { return m_textScale; }
     void setTextScale(double scale);
     QDateTime selectedDay() const { return m_selectedDay; }
@@ -214,7 +203,7 @@ public:
     double weekNowY() const { return m_weekNowY; }
     int weekNowColumn() const { return m_weekNowColumn; }
 
-    Q_INVOKABLE void rebuild();
+    Q_INVOKABLE void rebuild() override;
     // Selects a day; a new week is fetched when it is not loaded yet.
     Q_INVOKABLE void select(const QDateTime &day);
     // The same weekday n weeks later (or earlier).
@@ -237,21 +226,14 @@ public:
     QList<CalendarEvent> exportedEvents() const;
 
 Q_SIGNALS:
-    void stateChanged();
-    void languageChanged();
-    void activeChanged();
     void textScaleChanged();
     void changed();
 
 private:
     std::optional<CalendarEvent> find(const QString &eventId) const;
 
-    QPointer<AppState> m_state;
-    QString m_language;
-    bool m_active = false;
     double m_textScale = 1;
     QDateTime m_selectedDay;
-    QTimer m_clock;
 
     QString m_monthYear;
     bool m_selectedIsToday = true;

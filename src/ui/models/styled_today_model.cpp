@@ -80,46 +80,8 @@ QHash<int, QByteArray> TimelineDayListModel::roleNames() const
 }
 
 StyledTodayModel::StyledTodayModel(QObject *parent)
-    : QObject(parent)
+    : ClockedScreenModel(std::chrono::seconds(1), parent)
 {
-    m_clock.setInterval(1000);
-    connect(&m_clock, &QTimer::timeout, this, &StyledTodayModel::tick);
-}
-
-void StyledTodayModel::setState(AppState *state)
-{
-    if (state == m_state)
-        return;
-    if (m_state)
-        disconnect(m_state, nullptr, this, nullptr);
-    m_state = state;
-    if (m_state)
-        connect(m_state, &AppState::changed, this, &StyledTodayModel::rebuild);
-    Q_EMIT stateChanged();
-    rebuild();
-}
-
-void StyledTodayModel::setLanguage(const QString &language)
-{
-    if (language == m_language)
-        return;
-    m_language = language;
-    Q_EMIT languageChanged();
-    rebuild();
-}
-
-void StyledTodayModel::setActive(bool active)
-{
-    if (active == m_active)
-        return;
-    m_active = active;
-    if (m_active) {
-        rebuild();
-        m_clock.start();
-    } else {
-        m_clock.stop();
-    }
-    Q_EMIT activeChanged();
 }
 
 void StyledTodayModel::setStyle(const QString &style)

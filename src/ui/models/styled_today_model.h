@@ -2,15 +2,13 @@
 
 #include "deadline_list_model.h"
 #include "row_list_model.h"
+#include "screen_model.h"
 #include "today_model.h"
 
 #include "app_state.h"
 #include "settings_store.h"
 
 #include <QDateTime>
-#include <QObject>
-#include <QPointer>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 // The lesson now or next at the top of the styled Today, for one instant.
@@ -110,13 +108,10 @@ public:
 // homework due, and today's lessons, or in the Timeline style a day of this
 // week chosen from a row of days. Rebuilt on every change of the state and of
 // the language, each minute while shown, and at once when shown again.
-class StyledTodayModel : public QObject
+class StyledTodayModel : public ClockedScreenModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY stateChanged)
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
-    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
     // "native", "editorial", "timeline" or "focus".
     Q_PROPERTY(QString style READ style WRITE setStyle NOTIFY styleChanged)
 
@@ -153,12 +148,6 @@ public:
 
     explicit StyledTodayModel(QObject *parent = nullptr);
 
-    AppState *state() const { return m_state; }
-    void setState(AppState *state);
-    QString language() const { return m_language; }
-    void setLanguage(const QString &language);
-    bool active() const { return m_active; }
-    void setActive(bool active);
     QString style() const { return tolloStyleName(m_style); }
     void setStyle(const QString &style);
 
@@ -184,16 +173,13 @@ public:
     static QString greetingAt(const QDateTime &now, const QString &firstName, const L &l);
     StyledHeroRow heroAt(const QDateTime &now) const;
 
-    Q_INVOKABLE void rebuild();
-    Q_INVOKABLE void tick();
+    Q_INVOKABLE void rebuild() override;
+    Q_INVOKABLE void tick() override;
     // A day of this week's row (0 is Monday); its week loads when it has not yet.
     Q_INVOKABLE void selectDay(int index);
     Q_INVOKABLE void showToday();
 
 Q_SIGNALS:
-    void stateChanged();
-    void languageChanged();
-    void activeChanged();
     void styleChanged();
     void changed();
     void heroChanged();
@@ -201,11 +187,7 @@ Q_SIGNALS:
 private:
     void setHero(const StyledHeroRow &hero);
 
-    QPointer<AppState> m_state;
-    QString m_language;
-    bool m_active = false;
     TolloStyle m_style = TolloStyle::native;
-    QTimer m_clock;
     QDateTime m_builtAt;
     QDateTime m_selectedDay;
 

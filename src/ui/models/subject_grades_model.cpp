@@ -7,30 +7,8 @@
 #include <cmath>
 
 SubjectGradesModel::SubjectGradesModel(QObject *parent)
-    : QObject(parent)
+    : ScreenModel(parent)
 {
-}
-
-void SubjectGradesModel::setState(AppState *state)
-{
-    if (state == m_state)
-        return;
-    if (m_state)
-        disconnect(m_state, nullptr, this, nullptr);
-    m_state = state;
-    if (m_state)
-        connect(m_state, &AppState::changed, this, &SubjectGradesModel::rebuild);
-    Q_EMIT stateChanged();
-    rebuild();
-}
-
-void SubjectGradesModel::setLanguage(const QString &language)
-{
-    if (language == m_language)
-        return;
-    m_language = language;
-    Q_EMIT languageChanged();
-    rebuild();
 }
 
 void SubjectGradesModel::setCourse(const QString &course)

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "grade_list_model.h"
+#include "screen_model.h"
 
 #include "app_state.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -67,12 +66,10 @@ public:
 // takes, a try-out of the next mark, and every grade. It follows the course
 // through refreshes by its name and keeps the entry it was opened with when
 // the course is gone. `nextScore` and `nextMarks` are the page's own state.
-class SubjectGradesModel : public QObject
+class SubjectGradesModel : public ScreenModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY stateChanged)
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     Q_PROPERTY(QString course READ course WRITE setCourse NOTIFY courseChanged)
     // The what-if score; 0 until the student moves the slider (read as 7).
     Q_PROPERTY(int nextScore READ nextScore WRITE setNextScore NOTIFY changed)
@@ -102,10 +99,6 @@ class SubjectGradesModel : public QObject
 public:
     explicit SubjectGradesModel(QObject *parent = nullptr);
 
-    AppState *state() const { return m_state; }
-    void setState(AppState *state);
-    QString language() const { return m_language; }
-    void setLanguage(const QString &language);
     QString course() const { return m_course; }
     void setCourse(const QString &course);
     int nextScore() const { return m_nextScore; }
@@ -113,7 +106,7 @@ public:
     int nextMarks() const { return m_nextMarks; }
     void setNextMarks(int marks);
 
-    Q_INVOKABLE void rebuild();
+    Q_INVOKABLE void rebuild() override;
     Q_INVOKABLE void fewerMarks() { setNextMarks(m_nextMarks - 1); }
     Q_INVOKABLE void moreMarks() { setNextMarks(m_nextMarks + 1); }
     // The drop-down's choice: its first item clears the target, then 9 down to 1.
@@ -143,16 +136,12 @@ public:
     static QString outcomeText(const GoalStatus &status, const Fmt &fmt);
 
 Q_SIGNALS:
-    void stateChanged();
-    void languageChanged();
     void courseChanged();
     void changed();
 
 private:
     CourseGrades entry() const;
 
-    QPointer<AppState> m_state;
-    QString m_language;
     QString m_course;
     // The entry as it was when the page opened, shown if the course goes away.
     std::optional<CourseGrades> m_given;

@@ -56,47 +56,8 @@ std::optional<NowNextState> nowNextState(const AppState &state, const QDateTime 
 }
 
 TodayModel::TodayModel(QObject *parent)
-    : QObject(parent)
+    : ClockedScreenModel(std::chrono::seconds(1), parent)
 {
-    m_clock.setInterval(1000);
-    connect(&m_clock, &QTimer::timeout, this, &TodayModel::tick);
-}
-
-void TodayModel::setState(AppState *state)
-{
-    if (state == m_state)
-        return;
-    if (m_state)
-        disconnect(m_state, nullptr, this, nullptr);
-    m_state = state;
-    if (m_state)
-        connect(m_state, &AppState::changed, this, &TodayModel::rebuild);
-    Q_EMIT stateChanged();
-    rebuild();
-}
-
-void TodayModel::setLanguage(const QString &language)
-{
-    if (language == m_language)
-        return;
-    m_language = language;
-    Q_EMIT languageChanged();
-    rebuild();
-}
-
-void TodayModel::setActive(bool active)
-{
-    if (active == m_active)
-        return;
-    m_active = active;
-    if (m_active) {
-        // Shown again: whatever happened meanwhile (a lesson ended, midnight) shows at once.
-        rebuild();
-        m_clock.start();
-    } else {
-        m_clock.stop();
-    }
-    Q_EMIT activeChanged();
 }
 
 NowNextRow TodayModel::nowNextAt(const QDateTime &when) const

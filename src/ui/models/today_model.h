@@ -3,13 +3,11 @@
 #include "deadline_list_model.h"
 #include "event_list_model.h"
 #include "news_list_model.h"
+#include "screen_model.h"
 
 #include "app_state.h"
 
 #include <QDateTime>
-#include <QObject>
-#include <QPointer>
-#include <QTimer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -121,14 +119,10 @@ public:
 // `active` (the screen is shown) the now/next card follows the clock every
 // second and the rest is rebuilt every minute, at once when the day changes
 // or the lesson now or next changes, and at once when the screen is shown again.
-class TodayModel : public QObject
+class TodayModel : public ClockedScreenModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY stateChanged)
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
-    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
-
     Q_PROPERTY(QString longDate READ longDate NOTIFY changed)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
     Q_PROPERTY(Status status READ status NOTIFY changed)
@@ -166,19 +160,12 @@ public:
 
     explicit TodayModel(QObject *parent = nullptr);
 
-    AppState *state() const { return m_state; }
-    void setState(AppState *state);
-    QString language() const { return m_language; }
-    void setLanguage(const QString &language);
-    bool active() const { return m_active; }
-    void setActive(bool active);
-
     // Rebuilds everything at the clock's reading now.
-    Q_INVOKABLE void rebuild();
+    Q_INVOKABLE void rebuild() override;
     // One second of the clock: the now/next card follows it; everything else
     // is rebuilt when a minute has passed, the day changed or the lesson now
     // or next changed.
-    Q_INVOKABLE void tick();
+    Q_INVOKABLE void tick() override;
     // The moment of the last rebuild.
     QDateTime builtAt() const { return m_builtAt; }
 
@@ -205,9 +192,6 @@ public:
     NowNextRow nowNextAt(const QDateTime &now) const;
 
 Q_SIGNALS:
-    void stateChanged();
-    void languageChanged();
-    void activeChanged();
     void changed();
     void nowNextChanged();
 
@@ -215,10 +199,6 @@ private:
     LessonCardRow lessonCard(const CalendarEvent &event, const Fmt &fmt) const;
     void setNowNext(const NowNextRow &row);
 
-    QPointer<AppState> m_state;
-    QString m_language;
-    bool m_active = false;
-    QTimer m_clock;
     QDateTime m_builtAt;
 
     QString m_longDate;

@@ -149,28 +149,13 @@ QHash<int, QByteArray> PendingListModel::roleNames() const
 }
 
 TutorChatModel::TutorChatModel(QObject *parent)
-    : QObject(parent)
+    : ScopeModel(parent)
 {
 }
 
 TutorChatModel::~TutorChatModel()
 {
     endSession();
-}
-
-void TutorChatModel::setScope(AppScope *scope)
-{
-    if (scope == m_scope)
-        return;
-    if (m_scope)
-        disconnect(m_scope, nullptr, this, nullptr);
-    m_scope = scope;
-    if (m_scope) {
-        connect(m_scope, &AppScope::changed, this, &TutorChatModel::rebuild);
-        connect(m_scope, &AppScope::languageChanged, this, &TutorChatModel::rebuild);
-    }
-    Q_EMIT scopeChanged();
-    rebuild();
 }
 
 void TutorChatModel::setConversationId(const QString &id)

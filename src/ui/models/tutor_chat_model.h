@@ -1,19 +1,16 @@
 #pragma once
 
 #include "row_list_model.h"
+#include "screen_model.h"
 
 #include "chat_session.h"
 #include "tutor_starter.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
-
-#include "scope.h"
 
 // One message of the conversation as the view draws it. Answers without
 // text are left out: the thinking row stands for them.
@@ -108,11 +105,10 @@ public:
 
 // One conversation as the chat view shows it, and its session: created on
 // first use, ended with the model (a running answer then is not kept).
-class TutorChatModel : public QObject
+class TutorChatModel : public ScopeModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AppScope *scope READ scope WRITE setScope NOTIFY scopeChanged)
     Q_PROPERTY(QString conversationId READ conversationId WRITE setConversationId NOTIFY conversationIdChanged)
     // Sent once by sendInitial(), with its hidden context (a homework chat).
     Q_PROPERTY(QString initialMessage READ initialMessage WRITE setInitialMessage NOTIFY changed)
@@ -151,8 +147,6 @@ public:
     explicit TutorChatModel(QObject *parent = nullptr);
     ~TutorChatModel() override;
 
-    AppScope *scope() const { return m_scope; }
-    void setScope(AppScope *scope);
     QString conversationId() const { return m_conversationId; }
     void setConversationId(const QString &id);
     QString initialMessage() const { return m_initialMessage; }
@@ -205,19 +199,17 @@ public:
     ChatSession *session() const { return m_session.get(); }
 
 Q_SIGNALS:
-    void scopeChanged();
     void conversationIdChanged();
     void changed();
     // A turn ended (the view scrolls to the end).
     void turnFinished();
 
 private:
-    void rebuild();
+    void rebuild() override;
     ChatSession &ensureSession();
     void sendWith(const QString &text, const std::optional<QString> &context);
     void endSession();
 
-    QPointer<AppScope> m_scope;
     QString m_conversationId;
     QString m_initialMessage;
     QString m_initialContext;

@@ -18,23 +18,8 @@ const L &stringsOf(const AppScope *scope)
 } // namespace
 
 TutorSettingsModel::TutorSettingsModel(QObject *parent)
-    : QObject(parent)
+    : ScopeModel(parent)
 {
-    rebuild();
-}
-
-void TutorSettingsModel::setScope(AppScope *scope)
-{
-    if (scope == m_scope)
-        return;
-    if (m_scope)
-        disconnect(m_scope, nullptr, this, nullptr);
-    m_scope = scope;
-    if (m_scope) {
-        connect(m_scope, &AppScope::changed, this, &TutorSettingsModel::rebuild);
-        connect(m_scope, &AppScope::languageChanged, this, &TutorSettingsModel::rebuild);
-    }
-    Q_EMIT scopeChanged();
     rebuild();
 }
 

@@ -1,22 +1,19 @@
 #pragma once
 
 #include <QCoroTask>
-#include <QObject>
-#include <QPointer>
 #include <QStringList>
 #include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-#include "scope.h"
+#include "screen_model.h"
 
 // What the tutor settings screen shows and changes. The key itself never
 // comes back from the secret store to the screen: only whether one is saved.
-class TutorSettingsModel : public QObject
+class TutorSettingsModel : public ScopeModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AppScope *scope READ scope WRITE setScope NOTIFY scopeChanged)
 
     // [{name, displayName, selected, hasKey}] in menu order.
     Q_PROPERTY(QVariantList providers READ providers NOTIFY changed)
@@ -45,9 +42,6 @@ public:
     static constexpr int minimumKeyLength = 8;
 
     explicit TutorSettingsModel(QObject *parent = nullptr);
-
-    AppScope *scope() const { return m_scope; }
-    void setScope(AppScope *scope);
 
     QVariantList providers() const { return m_providers; }
     QString providerName() const { return m_providerName; }
@@ -85,18 +79,16 @@ public:
     Q_INVOKABLE void test();
 
 Q_SIGNALS:
-    void scopeChanged();
     void changed();
     void modelsFound(const QStringList &ids, const QString &current);
 
 private:
-    void rebuild();
+    void rebuild() override;
     QCoro::Task<void> runSave(QString key);
     QCoro::Task<void> runRemove();
     QCoro::Task<void> runDiscover();
     QCoro::Task<void> runTest();
 
-    QPointer<AppScope> m_scope;
     QVariantList m_providers;
     QString m_providerName;
     bool m_hasKey = false;
