@@ -54,7 +54,6 @@ void TolloApp::setupApplication()
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tollo"));
     // Lets the desktop match the window to the installed tollo.desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tollo"));
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/Tollo/icons/tollo.png")));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 }
 
@@ -141,6 +140,8 @@ QCoro::Task<bool> TolloApp::start()
     const bool shown = window() != nullptr;
     if (!shown)
         co_return false;
+    // Decoded while the render thread draws the first frame.
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/Tollo/icons/tollo.png")));
     // The window is up: a missing notification service only costs the notes.
     // Clicks on notes of the background run come here too.
 #ifndef Q_OS_WIN

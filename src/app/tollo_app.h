@@ -24,7 +24,8 @@ class TolloApp : public QObject
     Q_OBJECT
 
 public:
-    // Names, style and icon of the application; before the first window.
+    // Names and style of the application; before the first window. The
+    // icon follows once the window is made.
     static void setupApplication();
 
     // `school`: where the school system and its web pages are; by default the

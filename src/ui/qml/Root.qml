@@ -20,10 +20,12 @@ Item {
         sourceComponent: root.signedOut ? signedOutScreen : signedInScreen
     }
 
+    // Named by its file, so that a signed-in start never compiles the sign-in screen.
     Component {
         id: signedOutScreen
-        LoginScreen {
-            appState: AppScope.state
+        Loader {
+            focus: true
+            Component.onCompleted: setSource("LoginScreen.qml", { appState: AppScope.state })
         }
     }
 

@@ -18,12 +18,14 @@ Item {
     // Each tab once: its title, its icon and its first screen. The order and
     // the route names are TabTable's. A binding that calls qsTr directly, so
     // the titles follow a language switch.
+    // The screens behind Today are named by their files, so that a start
+    // compiles only what its first frame shows; each compiles on first use.
     readonly property var tabs: [
         { tab: TabTable.Today, title: qsTr("Today"), icon: "wb_sunny", screen: todayRoot },
-        { tab: TabTable.Schedule, title: qsTr("Schedule"), icon: "calendar_month", screen: scheduleRoot },
-        { tab: TabTable.Homework, title: qsTr("Homework"), icon: "checklist", screen: homeworkRoot },
-        { tab: TabTable.Grades, title: qsTr("Grades"), icon: "emoji_events", screen: gradesRoot },
-        { tab: TabTable.Tutor, title: qsTr("Tutor"), icon: "auto_awesome", screen: tutorRoot },
+        { tab: TabTable.Schedule, title: qsTr("Schedule"), icon: "calendar_month", screen: Qt.resolvedUrl("../schedule/ScheduleScreen.qml") },
+        { tab: TabTable.Homework, title: qsTr("Homework"), icon: "checklist", screen: Qt.resolvedUrl("../homework/HomeworkScreen.qml") },
+        { tab: TabTable.Grades, title: qsTr("Grades"), icon: "emoji_events", screen: Qt.resolvedUrl("../grades/GradesScreen.qml") },
+        { tab: TabTable.Tutor, title: qsTr("Tutor"), icon: "auto_awesome", screen: Qt.resolvedUrl("../tutor/TutorScreen.qml") },
     ]
     readonly property var titles: tabs.map(t => t.title)
 
@@ -124,37 +126,24 @@ Item {
 
     function showSettings() {
         if (rootStack)
-            rootStack.push(settingsPage, { rootStack: rootStack })
+            rootStack.push(Qt.resolvedUrl("../settings/SettingsScreen.qml"), { rootStack: rootStack })
     }
 
     // A tutor chat of its own above the shell, which sends `message` (with
     // its hidden context for the model) as soon as it opens.
     function openTutorChat(message, aiContext) {
         if (rootStack)
-            rootStack.push(tutorChatPage, { rootStack: rootStack, message: message, aiContext: aiContext })
+            rootStack.push(Qt.resolvedUrl("../tutor/TutorChatPage.qml"), { rootStack: rootStack, message: message, aiContext: aiContext })
     }
 
     function showTutorSettings() {
         if (rootStack)
-            rootStack.push(tutorSettingsPage, { rootStack: rootStack })
+            rootStack.push(Qt.resolvedUrl("../tutor/TutorSettingsScreen.qml"), { rootStack: rootStack })
     }
 
     // The refresh of the desktop (F5, Ctrl+R and the screens' refresh buttons).
     function refresh() {
         AppScope.refresh()
-    }
-
-    Component {
-        id: settingsPage
-        SettingsScreen {}
-    }
-    Component {
-        id: tutorChatPage
-        TutorChatPage {}
-    }
-    Component {
-        id: tutorSettingsPage
-        TutorSettingsScreen {}
     }
 
     Rectangle {
@@ -275,22 +264,6 @@ Item {
         TodayScreen {
             property int tabIndex
         }
-    }
-    Component {
-        id: gradesRoot
-        GradesScreen {}
-    }
-    Component {
-        id: scheduleRoot
-        ScheduleScreen {}
-    }
-    Component {
-        id: homeworkRoot
-        HomeworkScreen {}
-    }
-    Component {
-        id: tutorRoot
-        TutorScreen {}
     }
 
     AccountSheet {

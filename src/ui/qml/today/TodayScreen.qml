@@ -142,15 +142,17 @@ Page {
     onOriginalChanged: placeSections()
     Component.onCompleted: placeSections()
 
-    // Made only while a style other than the classic one is in use.
+    // Made only while a style other than the classic one is in use, and
+    // named by its file so that the classic Today does not compile it.
     Loader {
         id: styled
         objectName: "styledTodayLoader"
         width: parent ? parent.width : 0
         active: !screen.original
-        sourceComponent: StyledToday {
-            shell: screen.shell
-            active: screen.visible
+        source: "StyledToday.qml"
+        onLoaded: {
+            item.shell = Qt.binding(() => screen.shell)
+            item.active = Qt.binding(() => screen.visible)
         }
     }
 
