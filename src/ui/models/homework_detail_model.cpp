@@ -17,7 +17,7 @@ QString provided(const std::optional<QString> &text)
 } // namespace
 
 HomeworkDetailModel::HomeworkDetailModel(QObject *parent)
-    : QObject(parent)
+    : ScreenModel(parent)
 {
 }
 
@@ -38,24 +38,9 @@ void HomeworkDetailModel::setState(AppState *state)
 {
     if (state == m_state)
         return;
-    if (m_state)
-        disconnect(m_state, nullptr, this, nullptr);
-    m_state = state;
-    if (m_state)
-        connect(m_state, &AppState::changed, this, &HomeworkDetailModel::rebuild);
-    Q_EMIT stateChanged();
-    rebuild();
+    ScreenModel::setState(state);
     if (!m_id.isEmpty())
         load();
-}
-
-void HomeworkDetailModel::setLanguage(const QString &language)
-{
-    if (language == m_language)
-        return;
-    m_language = language;
-    Q_EMIT languageChanged();
-    rebuild();
 }
 
 void HomeworkDetailModel::setHomeworkId(const QString &id)

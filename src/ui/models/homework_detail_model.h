@@ -1,11 +1,11 @@
 #pragma once
 
+#include "screen_model.h"
+
 #include "ai_store.h"
 #include "app_state.h"
 
 #include <QCoroTask>
-#include <QObject>
-#include <QPointer>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -14,14 +14,12 @@
 // downloaded from the school. A download that fails keeps what was shown and
 // offers a retry; a download that comes back after the page moved on to
 // another assignment (or closed) is dropped.
-class HomeworkDetailModel : public QObject
+class HomeworkDetailModel : public ScreenModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY stateChanged)
     // Whether the tutor answers: a key is saved, or the sample school is shown.
     Q_PROPERTY(AiStore *ai READ ai WRITE setAi NOTIFY stateChanged)
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     Q_PROPERTY(QString homeworkId READ homeworkId WRITE setHomeworkId NOTIFY homeworkIdChanged)
 
     Q_PROPERTY(bool found READ found NOTIFY changed)
@@ -61,12 +59,10 @@ class HomeworkDetailModel : public QObject
 public:
     explicit HomeworkDetailModel(QObject *parent = nullptr);
 
-    AppState *state() const { return m_state; }
-    void setState(AppState *state);
+    // A new state also loads the open assignment's detail from it.
+    void setState(AppState *state) override;
     AiStore *ai() const { return m_ai; }
     void setAi(AiStore *ai);
-    QString language() const { return m_language; }
-    void setLanguage(const QString &language);
     QString homeworkId() const { return m_id; }
     void setHomeworkId(const QString &id);
 
@@ -103,22 +99,18 @@ public:
     Q_INVOKABLE void load(bool refreshHomework = false);
     Q_INVOKABLE void toggleFinished();
     Q_INVOKABLE void toggleStar();
-    Q_INVOKABLE void rebuild();
+    Q_INVOKABLE void rebuild() override;
 
 Q_SIGNALS:
-    void stateChanged();
-    void languageChanged();
     void homeworkIdChanged();
     void changed();
 
 private:
     QCoro::Task<void> _load(bool refreshHomework);
 
-    QPointer<AppState> m_state;
     QPointer<AiStore> m_ai;
     bool m_tutorAvailable = false;
     QString m_askLine, m_askContext;
-    QString m_language;
     QString m_id;
     // The last copy of the assignment the state held, kept when a refresh drops it.
     std::optional<Homework> m_homework;

@@ -21,7 +21,7 @@ class ScreenModel : public QObject
 
 public:
     AppState *state() const { return m_state; }
-    void setState(AppState *state);
+    virtual void setState(AppState *state);
     QString language() const { return m_language; }
     void setLanguage(const QString &language);
 
