@@ -5,7 +5,6 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
-#include <QQmlEngine>
 
 #include <functional>
 
@@ -17,8 +16,6 @@
 class SignOut : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("The app's sign-out is AppScope.signOut")
     Q_PROPERTY(bool running READ running NOTIFY runningChanged)
 public:
     // The preference that marks a sign-out as started and not finished.

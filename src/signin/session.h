@@ -7,7 +7,6 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QQmlEngine>
 #include <QSet>
 #include <QSslCertificate>
 #include <QUrl>
@@ -28,8 +27,6 @@ class RenewalRun;
 class SchoolWeb : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(QUrl webUrl READ webUrl CONSTANT)
     // A QQuickWebEngineProfile; reading it loads the web engine.
     Q_PROPERTY(QObject *profile READ quickProfile CONSTANT)

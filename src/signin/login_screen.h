@@ -8,7 +8,6 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QQmlEngine>
 #include <QTimer>
 #include <QUrl>
 #include <QVariant>
@@ -23,7 +22,6 @@ class ScriptCall;
 class LoginScreenController : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
     Q_PROPERTY(AppState *appState READ appState WRITE setAppState NOTIFY appStateChanged)
     // The school's sign-in page; a blank page while the school profile may
     // still hold something of a signed-out account.

@@ -1,15 +1,12 @@
 #pragma once
 
 #include <QObject>
-#include <QQmlEngine>
 #include <QUrl>
 
 // What a page of the school shown inside the app does with a navigation.
 class WebNavigation : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
 public:
     enum class Decision { blocked, allowed, external };
     Q_ENUM(Decision)
