@@ -162,7 +162,7 @@ private Q_SLOTS:
         QCOMPARE(cardField(model, "count"), (QStringList{"2 grades", "2 grades", "14 grades", "1 grade"}));
         const QList<SubjectCardRow> &cards = model.subjects()->rows();
         QCOMPARE(cards[2].course, QStringLiteral("Mathematics Y10"));
-        QCOMPARE(cards[2].sparkline, (QVariantList{6.0, 7.0, 8.0, 9.0, 5.0, 6.0, 7.0, 8.0, 9.0, 4.0, 6.0, 7.0}));
+        QCOMPARE(cards[2].sparkline, (QList<qreal>{6.0, 7.0, 8.0, 9.0, 5.0, 6.0, 7.0, 8.0, 9.0, 4.0, 6.0, 7.0}));
         // One whole mark, or none, draws no line.
         QVERIFY(cards[3].sparkline.isEmpty());
         QVERIFY(cards[0].sparkline.isEmpty());

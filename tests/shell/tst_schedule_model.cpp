@@ -164,8 +164,8 @@ private Q_SLOTS:
         // 08:00 at the top, 72 px an hour.
         QCOMPARE(block.top, 2.25 * 72);
         QCOMPARE(block.height, 0.75 * 72 - 3);
-        QCOMPARE(model.weekHours().first().toMap().value(QStringLiteral("label")).toString(), QStringLiteral("08:00"));
-        QCOMPARE(model.weekHours().last().toMap().value(QStringLiteral("label")).toString(), QStringLiteral("15:00"));
+        QCOMPARE(model.weekHours().first().label, QStringLiteral("08:00"));
+        QCOMPARE(model.weekHours().last().label, QStringLiteral("15:00"));
         QCOMPARE(model.dayView(), ScheduleModel::View::Entries);
         QCOMPARE(model.dayBlocks()->rows().first().top, 2.25 * 68);
         QVERIFY(block.info.startsWith(QStringLiteral("10:15\u2060\u2013\u206011:00")));
@@ -199,8 +199,8 @@ private Q_SLOTS:
         loadState({entry("e1", "Art", SchoolTime::fromWall(2025, 3, 12, hour, minute), minutes)});
         ScheduleModel model;
         model.setState(m_state.get());
-        QCOMPARE(model.dayHours().first().toMap().value(QStringLiteral("label")).toString(), first);
-        QCOMPARE(model.dayHours().last().toMap().value(QStringLiteral("label")).toString(), last);
+        QCOMPARE(model.dayHours().first().label, first);
+        QCOMPARE(model.dayHours().last().label, last);
         QCOMPARE(model.dayBlocks()->rows().first().height, dayHeight);
         QCOMPARE(model.weekBlocks()->rows().first().height, weekHeight);
     }

@@ -96,7 +96,7 @@ void ChatHistoryModel::rename(const QString &id, const QString &title)
 
 void ChatHistoryModel::rebuild()
 {
-    const Fmt fmt(lookupL(m_language == QLatin1String("pl") ? QStringLiteral("pl") : QStringLiteral("en")));
+    const Fmt fmt(stringsFor(m_language));
     QList<ChatHistoryRow> rows;
     if (m_chats) {
         for (const Conversation *c : m_chats->recent()) {

@@ -1,15 +1,11 @@
 #include "event_list_model.h"
 
-QVariantList spanList(const QList<StyledSpan> &spans)
+QList<SpanRow> spanList(const QList<StyledSpan> &spans)
 {
-    QVariantList out;
-    for (const StyledSpan &s : spans) {
-        out.append(QVariantMap{
-            {QStringLiteral("text"), s.text},
-            {QStringLiteral("primary"), s.tone == StyledSpan::Tone::primary},
-            {QStringLiteral("strong"), s.weight != StyledSpan::Weight::normal},
-        });
-    }
+    QList<SpanRow> out;
+    out.reserve(spans.size());
+    for (const StyledSpan &s : spans)
+        out.append({s.text, s.tone == StyledSpan::Tone::primary, s.weight != StyledSpan::Weight::normal});
     return out;
 }
 
@@ -57,7 +53,7 @@ QVariant EventListModel::data(const QModelIndex &index, int role) const
     case KindNameRole: return r->kindName;
     case CancelledRole: return r->cancelled;
     case ExamRole: return r->exam;
-    case WhereRole: return r->where;
+    case WhereRole: return QVariant::fromValue(r->where);
     case WherePlainRole: return r->wherePlain;
     case TeacherRole: return r->teacher;
     case SpokenNameRole: return r->spokenName;

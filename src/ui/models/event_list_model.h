@@ -4,8 +4,22 @@
 
 #include "app_state.h"
 
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+
+// A piece of a styled line: the room in the primary colour, the times secondary.
+struct SpanRow {
+    Q_GADGET
+    QML_VALUE_TYPE(spanRow)
+    Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(bool primary MEMBER primary)
+    Q_PROPERTY(bool strong MEMBER strong)
+public:
+    QString text;
+    bool primary = false;
+    bool strong = false;
+
+    bool operator==(const SpanRow &) const = default;
+};
 
 // One timetable entry as an event card draws it.
 struct EventRow {
@@ -15,8 +29,8 @@ struct EventRow {
     QString kindName;
     bool cancelled = false;
     bool exam = false;
-    // "Room 204 · 08:00–08:45" as spans ({text, primary, strong}) and as plain text.
-    QVariantList where;
+    // "Room 204 · 08:00–08:45" as spans and as plain text.
+    QList<SpanRow> where;
     QString wherePlain;
     QString teacher;
     // What a screen reader announces for the card: subject, tags, room and time.
@@ -28,7 +42,7 @@ struct EventRow {
 };
 
 // Spans of a styled line, for the views.
-QVariantList spanList(const QList<StyledSpan> &spans);
+QList<SpanRow> spanList(const QList<StyledSpan> &spans);
 QString plainText(const QList<StyledSpan> &spans);
 
 class EventListModel : public RowListModel<EventRow>

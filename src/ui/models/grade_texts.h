@@ -2,19 +2,19 @@
 
 #include "grade_goal.h"
 
-#include <QVariantList>
+#include <QList>
 
 // Small pieces the grade screens share.
 namespace GradeTexts {
 
 // The last `count` whole-number marks of a course as chart values; empty below two.
-inline QVariantList sparkline(const QList<int> &marks, qsizetype count = 12)
+inline QList<qreal> sparkline(const QList<int> &marks, qsizetype count = 12)
 {
-    QVariantList values;
+    QList<qreal> values;
     if (marks.size() < 2)
         return values;
     for (qsizetype i = std::max<qsizetype>(0, marks.size() - count); i < marks.size(); ++i)
-        values.append(double(marks[i]));
+        values.append(qreal(marks[i]));
     return values;
 }
 

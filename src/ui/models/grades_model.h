@@ -7,7 +7,6 @@
 #include "app_state.h"
 
 #include <QDateTime>
-#include <QVariantList>
 
 #include <memory>
 #include <vector>

@@ -39,9 +39,13 @@ MarkdownBlockModel::Kind kindOf(BlockKind kind)
     return MarkdownBlockModel::Paragraph;
 }
 
-QVariantMap cell(const QString &text, const Markdown::InlineStyle &style)
+MarkdownTableRow tableRow(const QStringList &texts, const Markdown::InlineStyle &style)
 {
-    return {{QStringLiteral("html"), Markdown::inlineHtml(text, style)}, {QStringLiteral("plain"), Markdown::inlinePlain(text)}};
+    MarkdownTableRow row;
+    row.cells.reserve(texts.size());
+    for (const QString &text : texts)
+        row.cells.append({Markdown::inlineHtml(text, style), Markdown::inlinePlain(text)});
+    return row;
 }
 
 } // namespace
@@ -76,20 +80,14 @@ QVariant MarkdownBlockModel::data(const QModelIndex &index, int role) const
     case ColumnCountRole:
         return int(b.table.header.size());
     case CellsRole: {
-        if (b.kind != BlockKind::table)
-            return QVariantList();
-        QVariantList rows;
-        QVariantList header;
-        for (const QString &text : b.table.header)
-            header.append(cell(text, m_style));
-        rows.append(QVariant(header));
-        for (const QStringList &row : b.table.rows) {
-            QVariantList cells;
-            for (const QString &text : row)
-                cells.append(cell(text, m_style));
-            rows.append(QVariant(cells));
+        QList<MarkdownTableRow> rows;
+        if (b.kind == BlockKind::table) {
+            rows.reserve(b.table.rows.size() + 1);
+            rows.append(tableRow(b.table.header, m_style));
+            for (const QStringList &row : b.table.rows)
+                rows.append(tableRow(row, m_style));
         }
-        return rows;
+        return QVariant::fromValue(rows);
     }
     default:
         return {};

@@ -7,6 +7,30 @@
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
+// A table cell: its rich text and what a screen reader says.
+struct MarkdownCell {
+    Q_GADGET
+    QML_VALUE_TYPE(markdownCell)
+    Q_PROPERTY(QString html MEMBER html)
+    Q_PROPERTY(QString plain MEMBER plain)
+public:
+    QString html;
+    QString plain;
+
+    bool operator==(const MarkdownCell &) const = default;
+};
+
+// A table row (the header is the first).
+struct MarkdownTableRow {
+    Q_GADGET
+    QML_VALUE_TYPE(markdownTableRow)
+    Q_PROPERTY(QList<MarkdownCell> cells MEMBER cells)
+public:
+    QList<MarkdownCell> cells;
+
+    bool operator==(const MarkdownTableRow &) const = default;
+};
+
 // The blocks MarkdownView draws for one markdown text, with their rich text
 // ready. A text that grows (a streamed reply) is parsed again only from the
 // end of its last finished block, at most once per updateInterval, so a long
@@ -36,7 +60,7 @@ public:
         MarkerRole, // list item: "•" or "3."
         GapRole, // space above the block
         ColumnCountRole, // table
-        CellsRole, // table: rows (the header first) of {html, plain}
+        CellsRole, // table: its MarkdownTableRows, the header first
     };
 
     explicit MarkdownBlockModel(QObject *parent = nullptr);

@@ -18,12 +18,11 @@ QString provided(const std::optional<QString> &text)
     return text ? text->trimmed() : QString();
 }
 
-QVariantList hourRows(int start, int end, double hourHeight)
+QList<HourRow> hourRows(int start, int end, double hourHeight)
 {
-    QVariantList out;
+    QList<HourRow> out;
     for (int h = start; h <= end; ++h)
-        out.append(QVariantMap{{QStringLiteral("label"), QStringLiteral("%1:00").arg(h, 2, 10, QLatin1Char('0'))},
-                               {QStringLiteral("y"), (h - start) * hourHeight - 7}});
+        out.append({QStringLiteral("%1:00").arg(h, 2, 10, QLatin1Char('0')), (h - start) * hourHeight - 7});
     return out;
 }
 

@@ -6,7 +6,6 @@
 #include "app_state.h"
 
 #include <QDateTime>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // One day of the week strip or one column header of the week grid.
@@ -120,6 +119,19 @@ public:
     static LessonDetailRow of(const CalendarEvent &event, const Fmt &fmt);
 };
 
+// An hour label behind a timeline and where its hairline lies.
+struct HourRow {
+    Q_GADGET
+    QML_VALUE_TYPE(hourRow)
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(double y MEMBER y)
+public:
+    QString label;
+    double y = 0;
+
+    bool operator==(const HourRow &) const = default;
+};
+
 // Hours of a timeline: from the first hour that holds an entry (08:00 at
 // the latest) to the last (15:00 at the earliest), in school wall-clock time.
 namespace TimelineSpan {
@@ -154,14 +166,14 @@ class ScheduleModel : public ClockedScreenModel
     Q_PROPERTY(View dayView READ dayView NOTIFY changed)
     Q_PROPERTY(bool plainList READ plainList NOTIFY changed)
     Q_PROPERTY(TimelineListModel *dayBlocks READ dayBlocks CONSTANT)
-    Q_PROPERTY(QVariantList dayHours READ dayHours NOTIFY changed)
+    Q_PROPERTY(QList<HourRow> dayHours READ dayHours NOTIFY changed)
     Q_PROPERTY(double dayHeight READ dayHeight NOTIFY changed)
     Q_PROPERTY(double dayNowY READ dayNowY NOTIFY changed)
 
     Q_PROPERTY(DayListModel *weekDays READ weekDays CONSTANT)
     Q_PROPERTY(View weekView READ weekView NOTIFY changed)
     Q_PROPERTY(TimelineListModel *weekBlocks READ weekBlocks CONSTANT)
-    Q_PROPERTY(QVariantList weekHours READ weekHours NOTIFY changed)
+    Q_PROPERTY(QList<HourRow> weekHours READ weekHours NOTIFY changed)
     Q_PROPERTY(double weekHeight READ weekHeight NOTIFY changed)
     Q_PROPERTY(double weekNowY READ weekNowY NOTIFY changed)
     Q_PROPERTY(int weekNowColumn READ weekNowColumn NOTIFY changed)
@@ -192,13 +204,13 @@ public:
     View dayView() const { return m_dayView; }
     bool plainList() const { return m_plainList; }
     TimelineListModel *dayBlocks() { return &m_dayBlocks; }
-    QVariantList dayHours() const { return m_dayHours; }
+    QList<HourRow> dayHours() const { return m_dayHours; }
     double dayHeight() const { return m_dayHeight; }
     double dayNowY() const { return m_dayNowY; }
     DayListModel *weekDays() { return &m_weekDays; }
     View weekView() const { return m_weekView; }
     TimelineListModel *weekBlocks() { return &m_weekBlocks; }
-    QVariantList weekHours() const { return m_weekHours; }
+    QList<HourRow> weekHours() const { return m_weekHours; }
     double weekHeight() const { return m_weekHeight; }
     double weekNowY() const { return m_weekNowY; }
     int weekNowColumn() const { return m_weekNowColumn; }
@@ -247,13 +259,13 @@ private:
     View m_dayView = View::Loading;
     bool m_plainList = false;
     TimelineListModel m_dayBlocks;
-    QVariantList m_dayHours;
+    QList<HourRow> m_dayHours;
     double m_dayHeight = 0;
     double m_dayNowY = -1;
     DayListModel m_weekDays;
     View m_weekView = View::Loading;
     TimelineListModel m_weekBlocks;
-    QVariantList m_weekHours;
+    QList<HourRow> m_weekHours;
     double m_weekHeight = 0;
     double m_weekNowY = -1;
     int m_weekNowColumn = -1;

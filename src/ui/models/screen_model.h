@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_state.h"
+#include "l10n/strings.h"
 #include "scope.h"
 
 #include <QObject>
@@ -67,6 +68,12 @@ private:
     bool m_active = false;
     QTimer m_clock;
 };
+
+// The strings of the scope's language.
+inline const L &stringsOf(const AppScope *scope)
+{
+    return stringsFor(scope ? scope->language() : QString());
+}
 
 // A model drawn from the whole scope: a change of it or of its language rebuilds it.
 class ScopeModel : public QObject

@@ -95,7 +95,7 @@ QString SettingsModel::supportEmail() const
 
 void SettingsModel::rebuild()
 {
-    const L &l = lookupL(m_language == QLatin1String("pl") ? QStringLiteral("pl") : QStringLiteral("en"));
+    const L &l = stringsFor(m_language);
 
     if (m_settings) {
         const SettingsStore &s = *m_settings;

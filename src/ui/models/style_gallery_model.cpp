@@ -28,15 +28,6 @@ QHash<int, QByteArray> StyleCardListModel::roleNames() const
             {CurrentRole, "current"}, {SelectedRole, "selected"}, {StateTextRole, "stateText"}};
 }
 
-namespace {
-
-const L &stringsFor(const QString &language)
-{
-    return lookupL(language == QLatin1String("pl") ? QStringLiteral("pl") : QStringLiteral("en"));
-}
-
-} // namespace
-
 StyleGalleryModel::StyleGalleryModel(QObject *parent)
     : QObject(parent)
 {

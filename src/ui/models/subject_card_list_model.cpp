@@ -14,7 +14,7 @@ QVariant SubjectCardListModel::data(const QModelIndex &index, int role) const
     case TargetTextRole: return r->targetText;
     case TrendRole: return r->trend;
     case GradesCountRole: return r->gradesCount;
-    case SparklineRole: return r->sparkline;
+    case SparklineRole: return QVariant::fromValue(r->sparkline);
     case SpokenRole: return r->spoken;
     }
     return {};

@@ -2,7 +2,6 @@
 
 #include "row_list_model.h"
 
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // One subject card of the Grades tab, with ready texts.
@@ -19,7 +18,7 @@ struct SubjectCardRow {
     int trend = 0;
     QString gradesCount;
     // The last 12 whole-number marks; empty below two.
-    QVariantList sparkline;
+    QList<qreal> sparkline;
     // What a screen reader says after the name.
     QString spoken;
 

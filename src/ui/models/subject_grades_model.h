@@ -5,7 +5,6 @@
 
 #include "app_state.h"
 
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // The goal section of a subject with a target and at least one whole mark.
@@ -84,7 +83,7 @@ class SubjectGradesModel : public ScreenModel
     Q_PROPERTY(QString averageLine READ averageLine NOTIFY changed)
     Q_PROPERTY(QString gradesCount READ gradesCount NOTIFY changed)
     Q_PROPERTY(int trend READ trend NOTIFY changed)
-    Q_PROPERTY(QVariantList sparkline READ sparkline NOTIFY changed)
+    Q_PROPERTY(QList<qreal> sparkline READ sparkline NOTIFY changed)
     Q_PROPERTY(QString summarySpoken READ summarySpoken NOTIFY changed)
 
     Q_PROPERTY(int target READ target NOTIFY changed)
@@ -120,7 +119,7 @@ public:
     QString averageLine() const { return m_averageLine; }
     QString gradesCount() const { return m_gradesCount; }
     int trend() const { return m_trend; }
-    QVariantList sparkline() const { return m_sparkline; }
+    QList<qreal> sparkline() const { return m_sparkline; }
     QString summarySpoken() const { return m_summarySpoken; }
     // The target, 0 without one.
     int target() const { return m_target; }
@@ -156,7 +155,7 @@ private:
     QString m_averageLine;
     QString m_gradesCount;
     int m_trend = 0;
-    QVariantList m_sparkline;
+    QList<qreal> m_sparkline;
     QString m_summarySpoken;
     int m_target = 0;
     QString m_footnote;

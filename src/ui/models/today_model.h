@@ -8,7 +8,6 @@
 #include "app_state.h"
 
 #include <QDateTime>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // The parts of the now/next card, worked out for one instant (testable without a view).
@@ -39,7 +38,7 @@ struct NowNextRow {
     Q_PROPERTY(QString subject MEMBER subject)
     Q_PROPERTY(QString kindName MEMBER kindName)
     Q_PROPERTY(QString countdown MEMBER countdown)
-    Q_PROPERTY(QVariantList where MEMBER where)
+    Q_PROPERTY(QList<SpanRow> where MEMBER where)
     Q_PROPERTY(QString wherePlain MEMBER wherePlain)
     Q_PROPERTY(QString teacher MEMBER teacher)
     Q_PROPERTY(bool hasProgress MEMBER hasProgress)
@@ -58,7 +57,7 @@ public:
     QString subject;
     QString kindName;
     QString countdown;
-    QVariantList where;
+    QList<SpanRow> where;
     QString wherePlain;
     QString teacher;
     bool hasProgress = false;

@@ -17,18 +17,10 @@
 
 namespace {
 
-const L &stringsOf(const AppScope *scope)
-{
-    return lookupL(scope && scope->language() == QLatin1String("pl") ? QStringLiteral("pl") : QStringLiteral("en"));
-}
-
-QVariantMap sourceEntry(const TutorSource &s)
+SourceChip sourceChip(const TutorSource &s)
 {
     const QString host = s.host();
-    return {{QStringLiteral("title"), s.title.isEmpty() ? host : s.title},
-            {QStringLiteral("url"), s.url},
-            {QStringLiteral("host"), host},
-            {QStringLiteral("letter"), host.isEmpty() ? QStringLiteral("?") : host.left(1).toUpper()}};
+    return {s.title.isEmpty() ? host : s.title, s.url, host, host.isEmpty() ? QStringLiteral("?") : host.left(1).toUpper()};
 }
 
 ChatMessageRow rowOf(const ChatMessage &m, bool writing)
@@ -40,23 +32,22 @@ ChatMessageRow rowOf(const ChatMessage &m, bool writing)
     row.finished = !writing;
     for (qsizetype i = 0; i < m.attachmentNames.size(); ++i) {
         const QString mime = m.attachmentMimes.value(i);
-        row.attachments.append(QVariantMap{{QStringLiteral("name"), m.attachmentNames[i]},
-                                           {QStringLiteral("image"), mime.startsWith(QLatin1String("image/"))}});
+        row.attachments.append({m.attachmentNames[i], mime.startsWith(QLatin1String("image/"))});
     }
     if (!row.fromStudent && m.webPassages) {
         row.sourced = true;
         for (const TutorSourcePassage &block : TutorSourceLayout::passages(*m.webPassages)) {
-            QVariantList sources;
+            SourcedBlock sourced{block.text, {}};
             for (const TutorSource &s : uniqueSources({block}))
-                sources.append(sourceEntry(s));
-            row.blocks.append(QVariantMap{{QStringLiteral("text"), block.text}, {QStringLiteral("sources"), sources}});
+                sourced.sources.append(sourceChip(s));
+            row.blocks.append(sourced);
         }
         if (m.webSuggestions) {
             for (const SuggestionLink &link : TutorWebSearch::suggestionLinks(*m.webSuggestions))
-                row.suggestions.append(QVariantMap{{QStringLiteral("query"), link.query}, {QStringLiteral("url"), link.link.toString()}});
+                row.suggestions.append({link.query, link.link.toString()});
         }
         for (const TutorSource &s : m.citedSources())
-            row.cited.append(sourceEntry(s));
+            row.cited.append(sourceChip(s));
     }
     return row;
 }
@@ -72,11 +63,11 @@ QVariant ChatMessageListModel::data(const QModelIndex &index, int role) const
     case MessageIdRole: return r->messageId;
     case FromStudentRole: return r->fromStudent;
     case TextRole: return r->text;
-    case AttachmentsRole: return r->attachments;
+    case AttachmentsRole: return QVariant::fromValue(r->attachments);
     case SourcedRole: return r->sourced;
-    case BlocksRole: return r->blocks;
-    case SuggestionsRole: return r->suggestions;
-    case CitedRole: return r->cited;
+    case BlocksRole: return QVariant::fromValue(r->blocks);
+    case SuggestionsRole: return QVariant::fromValue(r->suggestions);
+    case CitedRole: return QVariant::fromValue(r->cited);
     case FinishedRole: return r->finished;
     }
     return {};
@@ -431,10 +422,7 @@ void TutorChatModel::rebuild()
     if (ai && !m_demo) {
         m_modelName = AiModels::modelName(ai->provider(), ai->model());
         for (const AiModelOption &o : AiModels::options(ai->provider()))
-            m_modelOptions.append(QVariantMap{{QStringLiteral("id"), o.id},
-                                              {QStringLiteral("label"), o.label},
-                                              {QStringLiteral("tier"), AiModels::tierDescription(o.tier, l)},
-                                              {QStringLiteral("current"), o.id == ai->model()}});
+            m_modelOptions.append({o.id, o.label, AiModels::tierDescription(o.tier, l), o.id == ai->model()});
     } else {
         m_modelName.clear();
     }

@@ -7,10 +7,84 @@
 #include "tutor_starter.h"
 
 #include <QUrl>
-#include <QVariantList>
+#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+
+// A file sent with a student's message.
+struct AttachmentChip {
+    Q_GADGET
+    QML_VALUE_TYPE(attachmentChip)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(bool image MEMBER image)
+public:
+    QString name;
+    bool image = false;
+
+    bool operator==(const AttachmentChip &) const = default;
+};
+
+// A web page an answer cites: its title (the host when it has none) and the
+// letter its badge shows.
+struct SourceChip {
+    Q_GADGET
+    QML_VALUE_TYPE(sourceChip)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString url MEMBER url)
+    Q_PROPERTY(QString host MEMBER host)
+    Q_PROPERTY(QString letter MEMBER letter)
+public:
+    QString title;
+    QString url;
+    QString host;
+    QString letter;
+
+    bool operator==(const SourceChip &) const = default;
+};
+
+// A passage of an answer found on the web, with the sources it rests on.
+struct SourcedBlock {
+    Q_GADGET
+    QML_VALUE_TYPE(sourcedBlock)
+    Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(QList<SourceChip> sources MEMBER sources)
+public:
+    QString text;
+    QList<SourceChip> sources;
+
+    bool operator==(const SourcedBlock &) const = default;
+};
+
+// One of the provider's search suggestions.
+struct SuggestionChip {
+    Q_GADGET
+    QML_VALUE_TYPE(suggestionChip)
+    Q_PROPERTY(QString query MEMBER query)
+    Q_PROPERTY(QString url MEMBER url)
+public:
+    QString query;
+    QString url;
+
+    bool operator==(const SuggestionChip &) const = default;
+};
+
+// A model of the chosen provider in the model menu.
+struct ModelOptionRow {
+    Q_GADGET
+    QML_VALUE_TYPE(modelOptionRow)
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(QString tier MEMBER tier)
+    Q_PROPERTY(bool current MEMBER current)
+public:
+    QString id;
+    QString label;
+    QString tier;
+    bool current = false;
+
+    bool operator==(const ModelOptionRow &) const = default;
+};
 
 // One message of the conversation as the view draws it. Answers without
 // text are left out: the thinking row stands for them.
@@ -18,15 +92,14 @@ struct ChatMessageRow {
     QString messageId;
     bool fromStudent = false;
     QString text;
-    // [{name, image}] of a student's message.
-    QVariantList attachments;
-    // An answer found on the web: its blocks [{text, sources: [{title, url, host}]}].
+    // The files of a student's message.
+    QList<AttachmentChip> attachments;
+    // An answer found on the web: its passages with their sources.
     bool sourced = false;
-    QVariantList blocks;
-    // [{query, url}] of the provider's search suggestions.
-    QVariantList suggestions;
-    // [{title, url, host, letter}] for the sources sheet.
-    QVariantList cited;
+    QList<SourcedBlock> blocks;
+    QList<SuggestionChip> suggestions;
+    // Every source the answer cites, for the sources sheet.
+    QList<SourceChip> cited;
     // Not the answer being written: it can be copied.
     bool finished = true;
 
@@ -129,7 +202,7 @@ class TutorChatModel : public ScopeModel
     // The current model's name; empty while the sample tutor answers.
     Q_PROPERTY(QString modelName READ modelName NOTIFY changed)
     // [{id, label, tier, current}] of the provider's offered models.
-    Q_PROPERTY(QVariantList modelOptions READ modelOptions NOTIFY changed)
+    Q_PROPERTY(QList<ModelOptionRow> modelOptions READ modelOptions NOTIFY changed)
     // The last question of this chat, for recalling it into the field.
     Q_PROPERTY(QString lastQuestion READ lastQuestion NOTIFY changed)
     Q_PROPERTY(int messageCount READ messageCount NOTIFY changed)
@@ -166,7 +239,7 @@ public:
     QString firstName() const { return m_firstName; }
     bool hintsFirst() const { return m_hintsFirst; }
     QString modelName() const { return m_modelName; }
-    QVariantList modelOptions() const { return m_modelOptions; }
+    QList<ModelOptionRow> modelOptions() const { return m_modelOptions; }
     QString lastQuestion() const { return m_lastQuestion; }
     int messageCount() const { return m_messageCount; }
     ChatMessageListModel *messages() { return &m_messages; }
@@ -226,7 +299,7 @@ private:
     QString m_firstName;
     bool m_hintsFirst = false;
     QString m_modelName;
-    QVariantList m_modelOptions;
+    QList<ModelOptionRow> m_modelOptions;
     QString m_lastQuestion;
     int m_messageCount = 0;
     ChatMessageListModel m_messages;

@@ -8,15 +8,6 @@
 
 #include <QDesktopServices>
 
-namespace {
-
-const L &stringsOf(const AppScope *scope)
-{
-    return lookupL(scope && scope->language() == QLatin1String("pl") ? QStringLiteral("pl") : QStringLiteral("en"));
-}
-
-} // namespace
-
 TutorSettingsModel::TutorSettingsModel(QObject *parent)
     : ScopeModel(parent)
 {

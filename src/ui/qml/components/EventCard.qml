@@ -11,7 +11,7 @@ TolloCard {
     required property string kindName
     required property bool cancelled
     required property bool exam
-    required property var where
+    required property list<spanRow> where
     required property string wherePlain
     required property string teacher
     required property string spokenName

@@ -5,7 +5,7 @@ import Tollo
 
 // Where to write an exported file: what it holds, a path to edit, Save and
 // Cancel. Enter saves, Escape cancels.
-Dialog {
+TolloDialog {
     id: dialog
     property string suggestion
     property string description
@@ -13,12 +13,6 @@ Dialog {
     signal saveRequested(string path)
 
     objectName: "exportDialog"
-    parent: Overlay.overlay
-    modal: true
-    focus: true
-    Overlay.modal: Scrim {}
-    x: (parent.width - width) / 2
-    y: (parent.height - height) / 2
     width: Math.min(480, parent.width - 32)
     background: Rectangle {
         color: Theme.background

@@ -321,15 +321,15 @@ Item {
                                     model: block.cells
                                     delegate: Column {
                                         id: tableRow
-                                        required property var modelData
+                                        required property markdownTableRow modelData
                                         required property int index
                                         width: rows.width
                                         Divider { visible: tableRow.index > 0 }
                                         Row {
                                             Repeater {
-                                                model: tableRow.modelData
+                                                model: tableRow.modelData.cells
                                                 delegate: BlockText {
-                                                    required property var modelData
+                                                    required property markdownCell modelData
                                                     objectName: tableRow.index === 0 ? "markdownHeaderCell" : "markdownCell"
                                                     width: tableBox.columnWidth
                                                     leftPadding: 7

@@ -7,7 +7,7 @@ import Tollo
 // (equal marks draw a flat line at mid-height). Nothing below two values.
 Item {
     id: chart
-    property var values: []
+    property list<real> values
     property color color: Theme.tollo.readableAccent
 
     readonly property int n: values ? values.length : 0

@@ -14,7 +14,7 @@ TolloCard {
     required property string targetText
     required property int trend
     required property string gradesCount
-    required property var sparkline
+    required property list<real> sparkline
     required property string spoken
 
     readonly property color subjectColour: Theme.tollo.subject(name)

@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import Tollo
 
 // Asks for the school e-mail address that Tollo fills in on the sign-in page.
-Dialog {
+TolloDialog {
     id: dialog
 
     required property LoginScreenController controller
@@ -15,11 +15,7 @@ Dialog {
     signal chosen(string value)
 
     title: qsTr("Remember my email")
-    modal: true
-    Overlay.modal: Scrim {}
-    anchors.centerIn: parent
     width: Math.min(420, parent ? parent.width - 32 : 420)
-    Material.background: Theme.dialogBackground
 
     onAboutToShow: {
         field.text = dialog.email

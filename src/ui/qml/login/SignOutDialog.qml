@@ -7,7 +7,7 @@ import Tollo
 // Asks before signing out; only "Sign out" goes on, and only while the
 // screen that asked is still shown. The sign-out itself belongs to the app,
 // so it finishes even when this dialog and the shell go away.
-Dialog {
+TolloDialog {
     id: dialog
 
     // The navigation stack to close down to the shell.
@@ -16,10 +16,6 @@ Dialog {
     property Item opener
 
     title: qsTr("Sign out of Tollo?")
-    modal: true
-    Overlay.modal: Scrim {}
-    anchors.centerIn: parent
-    Material.background: Theme.dialogBackground
 
     footer: DialogButtonBox {
         Button {

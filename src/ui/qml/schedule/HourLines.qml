@@ -4,13 +4,13 @@ import Tollo
 // The hour labels and their hairlines behind a timeline.
 Item {
     id: lines
-    property var hours: []
+    property list<hourRow> hours
     property real gutter: 44
 
     Repeater {
         model: lines.hours
         delegate: Item {
-            required property var modelData
+            required property hourRow modelData
             y: modelData.y
             width: lines.width
             height: 14

@@ -6,7 +6,7 @@ import Tollo
 // The custom accent: hue, saturation and brightness sliders, or a six-digit
 // code. "Use colour" hands the colour over; Cancel, Escape or a click outside
 // leave everything as it was.
-Dialog {
+TolloDialog {
     id: dialog
     objectName: "accentPicker"
 
@@ -21,17 +21,9 @@ Dialog {
     }
 
     title: qsTr("Custom accent")
-    modal: true
-    focus: true
-    Overlay.modal: Scrim {}
-    anchors.centerIn: parent
     // The content is 360 wide where the window allows, and scrolls when the window is low.
     width: Math.min(360 + leftPadding + rightPadding, Overlay.overlay ? Overlay.overlay.width - 24 : 400)
     height: Math.min(implicitHeight, Overlay.overlay ? Overlay.overlay.height - 24 : implicitHeight)
-    Material.background: Theme.dialogBackground
-    Material.foreground: Theme.onSurface
-    // Screen readers name the dialog from its title only when it is set after they start.
-    Component.onCompleted: dialog.background.parent.Accessible.name = Qt.binding(() => dialog.title)
 
     AccentPicker {
         id: picker

@@ -7,21 +7,14 @@ import Tollo
 // Asks before something that cannot be undone: the question, what it does,
 // Cancel and the action in the warning red. Cancel, Escape or a click outside
 // change nothing.
-Dialog {
+TolloDialog {
     id: dialog
     property string text
     property string confirmText
 
-    modal: true
-    focus: true
-    Overlay.modal: Scrim {}
-    anchors.centerIn: parent
     // A fixed measure that fits the narrowest window: a width bound to the window
     // makes the wrapped message a binding loop in the toolkit's dialog.
     contentWidth: 296
-    Material.background: Theme.dialogBackground
-    Material.foreground: Theme.onSurface
-    Component.onCompleted: dialog.background.parent.Accessible.name = Qt.binding(() => dialog.title)
 
     contentItem: Item {
         implicitHeight: message.implicitHeight

@@ -4,8 +4,7 @@ import Tollo
 // "Room A 12 · 08:00–08:45": the room in the primary colour, the times secondary.
 Text {
     id: line
-    // [{ text, primary, strong }]
-    property var spans: []
+    property list<spanRow> spans
     property string plainText
 
     function escaped(s) {

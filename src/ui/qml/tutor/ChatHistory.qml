@@ -213,17 +213,11 @@ FocusScope {
         }
     }
 
-    Dialog {
+    TolloDialog {
         id: renameDialog
         objectName: "renameDialog"
         property string chatId
-        parent: Overlay.overlay
-        modal: true
-        focus: true
-        Overlay.modal: Scrim {}
         title: qsTr("Rename chat")
-        x: (parent.width - width) / 2
-        y: (parent.height - height) / 2
         width: Math.min(420, parent.width - 32)
         background: Rectangle {
             color: Theme.background

@@ -11,11 +11,11 @@ Item {
     required property string messageId
     required property bool fromStudent
     required property string messageText
-    required property var attachmentList
+    required property list<attachmentChip> attachmentList
     required property bool sourced
-    required property var blocks
-    required property var suggestions
-    required property var cited
+    required property list<sourcedBlock> blocks
+    required property list<suggestionChip> suggestions
+    required property list<sourceChip> cited
     required property bool finished
 
     property real columnWidth: 600
@@ -56,7 +56,7 @@ Item {
                 Repeater {
                     model: row.fromStudent ? row.attachmentList : []
                     delegate: Row {
-                        required property var modelData
+                        required property attachmentChip modelData
                         spacing: 6
                         Icon {
                             name: parent.modelData.image ? "image" : "description"
@@ -110,7 +110,7 @@ Item {
             Repeater {
                 model: row.sourced ? row.blocks : []
                 delegate: Column {
-                    required property var modelData
+                    required property sourcedBlock modelData
                     width: answer.width
                     spacing: 6
                     AnswerText {
@@ -141,7 +141,7 @@ Item {
                 Repeater {
                     model: row.suggestions
                     delegate: TextLink {
-                        required property var modelData
+                        required property suggestionChip modelData
                         objectName: "suggestionChip"
                         text: modelData.query
                         iconName: "search"

@@ -64,7 +64,7 @@ Item {
             Repeater {
                 model: pill.chat.modelOptions
                 delegate: MenuItem {
-                    required property var modelData
+                    required property modelOptionRow modelData
                     objectName: "modelOption"
                     text: modelData.label
                     Accessible.name: modelData.label + ", " + modelData.tier

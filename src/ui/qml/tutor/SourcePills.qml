@@ -6,7 +6,7 @@ import Tollo
 // One pill per source of a block: its host, opening the page in the system browser.
 Flow {
     id: pills
-    property var sources: []
+    property list<sourceChip> sources
     signal openRequested(string url)
 
     spacing: 6
@@ -14,7 +14,7 @@ Flow {
         model: pills.sources
         delegate: AbstractButton {
             id: pill
-            required property var modelData
+            required property sourceChip modelData
             objectName: "sourcePill"
             focusPolicy: Qt.StrongFocus
             implicitHeight: 44

@@ -7,7 +7,7 @@ import Tollo
 // opens its page in the system browser.
 Dialog {
     id: sheet
-    property var sources: []
+    property list<sourceChip> sources
     signal openRequested(string url)
 
     function show(list) {
@@ -72,7 +72,7 @@ Dialog {
             ScrollBar.vertical: TolloScrollBar {}
             delegate: ItemDelegate {
                 id: sourceRow
-                required property var modelData
+                required property sourceChip modelData
                 objectName: "sourceRow"
                 width: ListView.view.width
                 leftPadding: 24

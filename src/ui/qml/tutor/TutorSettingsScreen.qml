@@ -419,7 +419,7 @@ Page {
     }
 
     // The models the key can use; choosing one sets it.
-    Dialog {
+    TolloDialog {
         id: modelsDialog
         objectName: "modelsDialog"
         property var ids: []
@@ -429,13 +429,7 @@ Page {
             modelsDialog.current = now
             open()
         }
-        parent: Overlay.overlay
-        modal: true
-        focus: true
-        Overlay.modal: Scrim {}
         title: qsTr("%1 models").arg(tutor.providerName)
-        x: (parent.width - width) / 2
-        y: (parent.height - height) / 2
         width: Math.min(420, parent.width - 32)
         height: Math.min(parent.height - 48, 520)
         background: Rectangle {
