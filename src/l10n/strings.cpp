@@ -127,11 +127,6 @@ QString LPl::localeName() const
     return QStringLiteral("pl");
 }
 
-const L &stringsFor(const QString &language)
-{
-    return lookupL(language == QLatin1String("pl") ? QStringLiteral("pl") : QStringLiteral("en"));
-}
-
 const L &lookupL(const QString &locale)
 {
     switch (languageOf(locale)) {

@@ -77,9 +77,6 @@ public:
 // deprecated codes canonicalised. Throws std::invalid_argument naming the
 // locale for any other language.
 const L &lookupL(const QString &locale);
-// The strings of a language the app shows: Polish for "pl", English for
-// anything else (also before a view has been told its language).
-const L &stringsFor(const QString &language);
 
 // The language the app shows for a choice ("system", "en" or "pl") and the
 // system's locale: "pl" or "en". Anything but Polish is English.

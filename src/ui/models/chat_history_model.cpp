@@ -3,6 +3,7 @@
 #include "l10n/fmt.h"
 
 #include "l10n/strings.h"
+#include "screen_model.h"
 
 ChatHistoryModel::ChatHistoryModel(QObject *parent)
     : RowListModel(parent)

@@ -69,6 +69,13 @@ private:
     QTimer m_clock;
 };
 
+// The strings of a language a view shows: Polish for "pl", English for
+// anything else (also before the view has been told its language).
+inline const L &stringsFor(const QString &language)
+{
+    return lookupL(language == QLatin1String("pl") ? QStringLiteral("pl") : QStringLiteral("en"));
+}
+
 // The strings of the scope's language.
 inline const L &stringsOf(const AppScope *scope)
 {

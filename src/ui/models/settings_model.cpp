@@ -7,6 +7,7 @@
 #include "theme.h"
 
 #include "l10n/strings.h"
+#include "screen_model.h"
 
 #include <QDesktopServices>
 

@@ -3,6 +3,7 @@
 #include "theme.h"
 
 #include "l10n/strings.h"
+#include "screen_model.h"
 
 #include <algorithm>
 
