@@ -34,6 +34,19 @@ QString aiProviderDisplayName(AiProvider provider)
     return QStringLiteral("Gemini");
 }
 
+const AiProviderWire &aiProviderWire(AiProvider provider)
+{
+    static const AiProviderWire gemini{AiWireFormat::gemini, "x-goog-api-key", "", "", "", "Content-Type"};
+    static const AiProviderWire claude{AiWireFormat::claude, "x-api-key", "", "anthropic-version", "2023-06-01", "content-type"};
+    static const AiProviderWire openai{AiWireFormat::openai, "Authorization", "Bearer ", "", "", "Content-Type"};
+    switch (provider) {
+    case AiProvider::claude: return claude;
+    case AiProvider::openai: return openai;
+    case AiProvider::gemini: break;
+    }
+    return gemini;
+}
+
 QString modelTierName(ModelTier tier)
 {
     return tier == ModelTier::balanced ? QStringLiteral("balanced") : QStringLiteral("budget");

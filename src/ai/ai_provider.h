@@ -19,6 +19,22 @@ std::optional<AiProvider> aiProviderFromName(const QString &name);
 // "Gemini", "Claude", "OpenAI"
 QString aiProviderDisplayName(AiProvider provider);
 
+// How a provider's requests and streamed replies are shaped.
+enum class AiWireFormat { openai, claude, gemini };
+
+// What is fixed per provider on the wire: its format, the header that carries
+// the key (after its prefix) and the API version it asks for. One row per
+// provider; every request of src/ai takes its headers from here.
+struct AiProviderWire {
+    AiWireFormat format;
+    const char *keyHeader;
+    const char *keyPrefix;
+    const char *versionHeader; // empty: the provider takes no version header
+    const char *version;
+    const char *contentTypeHeader; // spelled as the provider's reference does
+};
+const AiProviderWire &aiProviderWire(AiProvider provider);
+
 enum class ModelTier { budget, balanced };
 QString modelTierName(ModelTier tier);
 

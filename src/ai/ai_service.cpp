@@ -313,11 +313,6 @@ AiService::AiService(AiConnection connection)
 
 AiService::~AiService() = default;
 
-QByteArray AiService::keyHeader(const QString &key)
-{
-    return headerKey(key);
-}
-
 QString AiService::base(AiProvider provider) const
 {
     switch (provider) {
@@ -328,27 +323,40 @@ QString AiService::base(AiProvider provider) const
     return m_connection.geminiBase;
 }
 
+QList<std::pair<QByteArray, QByteArray>> AiService::keyHeaders(AiProvider provider, const QString &key)
+{
+    const AiProviderWire &wire = aiProviderWire(provider);
+    QList<std::pair<QByteArray, QByteArray>> headers{{wire.keyHeader, wire.keyPrefix + headerKey(key)}};
+    if (*wire.versionHeader)
+        headers.emplaceBack(wire.versionHeader, wire.version);
+    return headers;
+}
+
+QList<std::pair<QByteArray, QByteArray>> AiService::jsonHeaders(AiProvider provider, const QString &key)
+{
+    auto headers = keyHeaders(provider, key);
+    headers.emplaceBack(aiProviderWire(provider).contentTypeHeader, "application/json");
+    return headers;
+}
+
 AiRequest AiService::buildRequest(const QString &key, Json body, const QString &model, AiProvider provider) const
 {
     AiRequest request;
     request.method = "POST";
-    const QByteArray keyBytes = headerKey(key);
-    switch (provider) {
-    case AiProvider::openai:
+    request.headers = jsonHeaders(provider, key);
+    switch (aiProviderWire(provider).format) {
+    case AiWireFormat::openai:
         request.url = QUrl(base(provider) + QStringLiteral("/chat/completions"));
-        request.headers = {{"Authorization", "Bearer " + keyBytes}, {"Content-Type", "application/json"}};
         body["stream"] = true;
         break;
-    case AiProvider::claude:
+    case AiWireFormat::claude:
         request.url = QUrl(base(provider) + QStringLiteral("/messages"));
-        request.headers = {{"x-api-key", keyBytes}, {"anthropic-version", "2023-06-01"}, {"content-type", "application/json"}};
         body["stream"] = true;
         break;
-    case AiProvider::gemini:
+    case AiWireFormat::gemini:
         // The model id is one path segment, whatever it holds.
         request.url = QUrl(base(provider) + QStringLiteral("/models/") + QString::fromLatin1(QUrl::toPercentEncoding(model))
                            + QStringLiteral(":streamGenerateContent?alt=sse"));
-        request.headers = {{"x-goog-api-key", keyBytes}, {"Content-Type", "application/json"}};
         break;
     }
     request.body = JsonUtil::dump(body);
@@ -360,18 +368,7 @@ AiRequest AiService::modelListRequest(AiProvider provider, const QString &key) c
     AiRequest request;
     request.method = "GET";
     request.url = QUrl(base(provider) + QStringLiteral("/models"));
-    const QByteArray keyBytes = headerKey(key);
-    switch (provider) {
-    case AiProvider::openai:
-        request.headers = {{"Authorization", "Bearer " + keyBytes}};
-        break;
-    case AiProvider::claude:
-        request.headers = {{"x-api-key", keyBytes}, {"anthropic-version", "2023-06-01"}};
-        break;
-    case AiProvider::gemini:
-        request.headers = {{"x-goog-api-key", keyBytes}};
-        break;
-    }
+    request.headers = keyHeaders(provider, key);
     return request;
 }
 

@@ -86,8 +86,11 @@ public:
     AiRequest modelListRequest(AiProvider provider, const QString &key) const;
 
     static QString identitySystem(const QString &system, AiProvider provider, const QString &model);
-    // The key as a header value: without control characters, so it stays one header.
-    static QByteArray keyHeader(const QString &key);
+    // The provider's key header and API version, from its wire row. The key
+    // goes without control characters, so it stays one header.
+    static QList<std::pair<QByteArray, QByteArray>> keyHeaders(AiProvider provider, const QString &key);
+    // Those, then the JSON content type: the headers of a request with a body.
+    static QList<std::pair<QByteArray, QByteArray>> jsonHeaders(AiProvider provider, const QString &key);
     // The part of a long conversation that is sent: at most 30 messages, cut in
     // steps of six so the sent prefix stays the same for a while.
     static QList<AiChatMessage> window(const QList<AiChatMessage> &messages);

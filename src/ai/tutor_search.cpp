@@ -118,14 +118,13 @@ AiRequest TutorWebSearch::request(const QString &key, const QString &model, AiPr
     if (!plainId.match(model).hasMatch())
         throw TutorSearchException(TutorSearchError::unsupported);
     const std::string instructions = str(AiService::identitySystem(instruction, provider, model));
-    const QByteArray keyBytes = AiService::keyHeader(key);
     AiRequest r;
     r.method = "POST";
+    r.headers = AiService::jsonHeaders(provider, key);
     Json body = Json::object();
     switch (provider) {
     case AiProvider::openai:
         r.url = QUrl(m_service.base(provider) + QStringLiteral("/responses"));
-        r.headers = {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + keyBytes}};
         body["model"] = str(model);
         body["store"] = false;
         body["instructions"] = instructions;
@@ -136,7 +135,6 @@ AiRequest TutorWebSearch::request(const QString &key, const QString &model, AiPr
         break;
     case AiProvider::claude:
         r.url = QUrl(m_service.base(provider) + QStringLiteral("/messages"));
-        r.headers = {{"Content-Type", "application/json"}, {"x-api-key", keyBytes}, {"anthropic-version", "2023-06-01"}};
         body["model"] = str(model);
         body["max_tokens"] = 8192;
         body["system"] = instructions;
@@ -145,7 +143,6 @@ AiRequest TutorWebSearch::request(const QString &key, const QString &model, AiPr
         break;
     case AiProvider::gemini:
         r.url = QUrl(m_service.base(provider) + QStringLiteral("/models/") + model + QStringLiteral(":generateContent"));
-        r.headers = {{"Content-Type", "application/json"}, {"x-goog-api-key", keyBytes}};
         body["system_instruction"] = Json{{"parts", Json::array({Json{{"text", instructions}}})}};
         body["contents"] = Json::array({Json{{"role", "user"}, {"parts", Json::array({Json{{"text", str(question)}}})}}});
         body["tools"] = Json::array({Json{{"google_search", Json::object()}}});
