@@ -115,7 +115,7 @@ TutorWebSearch::TutorWebSearch(AiConnection connection)
 AiRequest TutorWebSearch::request(const QString &key, const QString &model, AiProvider provider, const QString &question) const
 {
     static const QRegularExpression plainId(QStringLiteral("\\A[A-Za-z0-9._:-]+\\z"));
-    if (!plainId.match(model).hasMatch())
+    if (!plainId.match(model).hasMatch() || !aiProviderWire(provider).webSearch)
         throw TutorSearchException(TutorSearchError::unsupported);
     const std::string instructions = str(AiService::identitySystem(instruction, provider, model));
     AiRequest r;
@@ -148,6 +148,8 @@ AiRequest TutorWebSearch::request(const QString &key, const QString &model, AiPr
         body["tools"] = Json::array({Json{{"google_search", Json::object()}}});
         body["generationConfig"] = Json{{"maxOutputTokens", 8192}};
         break;
+    case AiProvider::local:
+        break; // refused above
     }
     r.body = JsonUtil::dump(body);
     return r;
@@ -359,6 +361,7 @@ TutorSearchAnswer TutorWebSearch::parse(const Json &response, AiProvider provide
     case AiProvider::openai: answer.passages = openAIPassages(response); break;
     case AiProvider::claude: answer.passages = claudePassages(response); break;
     case AiProvider::gemini: answer.passages = geminiPassages(response, answer.renderedContent); break;
+    case AiProvider::local: throw TutorSearchException(TutorSearchError::unsupported);
     }
     if (HtmlText::trim(answer.text()).isEmpty() || answer.sources().isEmpty())
         throw TutorSearchException(TutorSearchError::noSources);
