@@ -86,6 +86,6 @@ int main(int argc, char **argv)
     const double perThousandLast = double(last) / (window / 1000.0) / 1000.0;
     out << "local over HTTP: " << QString::number(perThousandFirst, 'f', 1) << " us per 1,000 tokens at the start, "
         << QString::number(perThousandLast, 'f', 1) << " us at the end\n"
-        << "local stream ratio: " << QString::number(perThousandLast / perThousandFirst, 'f', 2) << "\n";
+        << "local http stream ratio: " << QString::number(perThousandLast / perThousandFirst, 'f', 2) << "\n";
     return 0;
 }
