@@ -1,4 +1,5 @@
-// Streams a 100,000-token reply of each provider through the line splitter,
+// Streams a 100,000-token reply of each provider (the local server's in the
+// OpenAI form it speaks) through the line splitter,
 // the UTF-8 check and the reply parser, in network-sized chunks, and compares
 // the time per 1,000 tokens at the end of the reply with that at its start.
 // The work per token must not grow with the text already received.
@@ -21,14 +22,14 @@ QByteArray eventFor(AiProvider provider, int i)
 {
     // A mix of ASCII and Polish letters, as real replies have.
     const QByteArray word = (i % 7 == 0 ? QByteArray("zażółć ") : QByteArray("token")) + QByteArray::number(i % 1000) + ' ';
-    switch (provider) {
-    case AiProvider::openai:
+    switch (aiProviderWire(provider).format) {
+    case AiWireFormat::openai:
         return R"(data: {"id":"chatcmpl-1","object":"chat.completion.chunk","choices":[{"index":0,"delta":{"content":")" + word
             + R"("},"finish_reason":null}]})" "\n\n";
-    case AiProvider::claude:
+    case AiWireFormat::claude:
         return "event: content_block_delta\n"
                R"(data: {"type":"content_block_delta","index":0,"delta":{"type":"text_delta","text":")" + word + R"("}})" "\n\n";
-    case AiProvider::gemini:
+    case AiWireFormat::gemini:
         break;
     }
     return R"(data: {"candidates":[{"content":{"parts":[{"text":")" + word + R"("}],"role":"model"},"index":0}]})" "\r\n\r\n";
@@ -97,7 +98,8 @@ int main()
         const double ratio = perThousandLast / perThousandFirst;
         worst = std::max(worst, ratio);
         out << aiProviderName(provider) << ": " << QString::number(perThousandFirst, 'f', 1) << " us per 1,000 tokens at the start, "
-            << QString::number(perThousandLast, 'f', 1) << " us at the end\n";
+            << QString::number(perThousandLast, 'f', 1) << " us at the end\n"
+            << aiProviderName(provider) << " stream ratio: " << QString::number(ratio, 'f', 2) << "\n";
     }
     out << "stream ratio: " << QString::number(worst, 'f', 2) << "\n";
     return 0;

@@ -139,6 +139,10 @@
         <source>Fastest &amp; cheapest</source>
         <translation>Najszybszy i najtańszy</translation>
     </message>
+    <message>
+        <source>On this computer</source>
+        <translation>Na tym komputerze</translation>
+    </message>
 </context>
 <context>
     <name>AppState</name>
@@ -318,6 +322,10 @@
     <message>
         <source>This answer needs a web search, which isn&apos;t available for this message. Turn on Automatic web search in Tutor settings and ask again with a text-only question.</source>
         <translation>Ta odpowiedź wymaga wyszukiwania w internecie, które nie jest dostępne dla tej wiadomości. Włącz automatyczne wyszukiwanie w ustawieniach korepetytora i zapytaj ponownie samym tekstem.</translation>
+    </message>
+    <message>
+        <source>No model chosen. Choose one in Tutor settings.</source>
+        <translation>Nie wybrano modelu. Wybierz go w ustawieniach korepetytora.</translation>
     </message>
 </context>
 <context>
@@ -2648,6 +2656,22 @@ zaczyna się tutaj.</translation>
         <source>No usable models returned for this key.</source>
         <translation>Ten klucz nie daje dostępu do żadnego modelu.</translation>
     </message>
+    <message>
+        <source>Enter an address such as %1.</source>
+        <translation>Wpisz adres, na przykład %1.</translation>
+    </message>
+    <message>
+        <source>Plain http:// works only for this computer (localhost, 127.x.x.x or ::1). For another computer, use an https:// address.</source>
+        <translation>Zwykłe http:// działa tylko dla tego komputera (localhost, 127.x.x.x lub ::1). Dla innego komputera użyj adresu https://.</translation>
+    </message>
+    <message>
+        <source>The server has no models yet: download one in the program that runs them, then look again.</source>
+        <translation>Na serwerze nie ma jeszcze żadnego modelu: pobierz go w programie, który uruchamia modele, i wyszukaj ponownie.</translation>
+    </message>
+    <message>
+        <source>Free · works without the internet</source>
+        <translation>Bezpłatnie · działa bez internetu</translation>
+    </message>
 </context>
 <context>
     <name>TutorSettingsScreen</name>
@@ -2806,6 +2830,50 @@ zaczyna się tutaj.</translation>
     <message>
         <source>%1 models</source>
         <translation>Modele %1</translation>
+    </message>
+    <message>
+        <source>Server address</source>
+        <translation>Adres serwera</translation>
+    </message>
+    <message>
+        <source>The address of the program that runs models on this computer. With this computer&apos;s address, your questions never leave it.</source>
+        <translation>Adres programu, który uruchamia modele na tym komputerze. Przy adresie tego komputera Twoje pytania nigdy go nie opuszczają.</translation>
+    </message>
+    <message>
+        <source>Changing the address removes the saved key, so it never goes to another server.</source>
+        <translation>Zmiana adresu usuwa zapisany klucz, aby nigdy nie trafił na inny serwer.</translation>
+    </message>
+    <message>
+        <source>Key (optional)</source>
+        <translation>Klucz (opcjonalnie)</translation>
+    </message>
+    <message>
+        <source>Stored only in this device&apos;s secure storage, and sent only to the server address above.</source>
+        <translation>Przechowywany tylko w bezpiecznym magazynie tego urządzenia i wysyłany wyłącznie pod powyższy adres serwera.</translation>
+    </message>
+    <message>
+        <source>Only needed when your server asks for one.</source>
+        <translation>Potrzebny tylko wtedy, gdy serwer go wymaga.</translation>
+    </message>
+    <message>
+        <source>Paste the server&apos;s key</source>
+        <translation>Wklej klucz serwera</translation>
+    </message>
+    <message>
+        <source>“Find available models” lists every model on the server; choose the one the tutor uses.</source>
+        <translation>„Znajdź dostępne modele” pokazuje wszystkie modele na serwerze; wybierz ten, z którego korzysta korepetytor.</translation>
+    </message>
+    <message>
+        <source>A model on this computer can&apos;t search the web.</source>
+        <translation>Model na tym komputerze nie może szukać w internecie.</translation>
+    </message>
+    <message>
+        <source>When you chat, Tollo sends your school context (courses, deadlines, grades) to the model at the address above so it can help. It&apos;s set up to tutor, not to do graded work for you.</source>
+        <translation>Podczas rozmowy Tollo wysyła kontekst szkolny (przedmioty, terminy, oceny) do modelu pod powyższym adresem, żeby mógł pomóc. Korepetytor ma uczyć, a nie odrabiać za Ciebie ocenianych prac.</translation>
+    </message>
+    <message>
+        <source>Models on the server</source>
+        <translation>Modele na serwerze</translation>
     </message>
 </context>
 <context>

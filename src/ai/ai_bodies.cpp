@@ -245,6 +245,10 @@ QString AiService::identitySystem(const QString &system, AiProvider provider, co
     case AiProvider::gemini:
         text += QStringLiteral("You are Gemini, created by Google.");
         break;
+    case AiProvider::local:
+        text += QStringLiteral("You are a language model running on the student's own computer through a local server. "
+                               "Identify yourself as the configured model, not as a cloud service.");
+        break;
     }
     if (plainId.match(model).hasMatch())
         text += QStringLiteral(" Configured model ID: ") + model + QStringLiteral(". This may be an alias; do not invent a more exact version.");
@@ -290,10 +294,10 @@ Json AiService::bodyFor(AiProvider provider, const std::optional<QString> &conte
     std::optional<QString> block = context;
     if (block && block->trimmed().isEmpty())
         block.reset();
-    switch (provider) {
-    case AiProvider::openai: return openAIBody(block, sent, model, fullSystem);
-    case AiProvider::claude: return claudeBody(block, sent, model, fullSystem);
-    case AiProvider::gemini: break;
+    switch (aiProviderWire(provider).format) {
+    case AiWireFormat::openai: return openAIBody(block, sent, model, fullSystem);
+    case AiWireFormat::claude: return claudeBody(block, sent, model, fullSystem);
+    case AiWireFormat::gemini: break;
     }
     return geminiBody(block, sent, model, fullSystem);
 }
@@ -381,6 +385,15 @@ QStringList AiService::modelsFromList(AiProvider provider, const QByteArray &bod
         if (provider == AiProvider::openai && !id->contains(QLatin1String("gpt")))
             continue;
         ids.append(*id);
+    }
+    // A local server holds only what the student chose to download: all of
+    // it is offered, by name.
+    if (provider == AiProvider::local) {
+        std::sort(ids.begin(), ids.end(), [](const QString &a, const QString &b) {
+            const int folded = a.compare(b, Qt::CaseInsensitive);
+            return folded != 0 ? folded < 0 : a < b;
+        });
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     }
     // Claude's ids keep the order the provider sent them in.
     if (provider == AiProvider::openai)

@@ -10,6 +10,7 @@ QString aiProviderName(AiProvider provider)
     switch (provider) {
     case AiProvider::claude: return QStringLiteral("claude");
     case AiProvider::openai: return QStringLiteral("openai");
+    case AiProvider::local: return QStringLiteral("local");
     case AiProvider::gemini: break;
     }
     return QStringLiteral("gemini");
@@ -29,9 +30,33 @@ QString aiProviderDisplayName(AiProvider provider)
     switch (provider) {
     case AiProvider::claude: return QStringLiteral("Claude");
     case AiProvider::openai: return QStringLiteral("OpenAI");
+    case AiProvider::local: return QStringLiteral("On this computer");
     case AiProvider::gemini: break;
     }
     return QStringLiteral("Gemini");
+}
+
+QString aiProviderDisplayName(AiProvider provider, const L &l)
+{
+    if (provider == AiProvider::local)
+        return l.translate("AiProvider", "On this computer");
+    return aiProviderDisplayName(provider);
+}
+
+const AiProviderWire &aiProviderWire(AiProvider provider)
+{
+    static const AiProviderWire gemini{AiWireFormat::gemini, "x-goog-api-key", "", "", "", "Content-Type", true, true};
+    static const AiProviderWire claude{AiWireFormat::claude, "x-api-key", "", "anthropic-version", "2023-06-01", "content-type", true, true};
+    static const AiProviderWire openai{AiWireFormat::openai, "Authorization", "Bearer ", "", "", "Content-Type", true, true};
+    // The servers people run at home speak the OpenAI form; most want no key.
+    static const AiProviderWire local{AiWireFormat::openai, "Authorization", "Bearer ", "", "", "Content-Type", false, false};
+    switch (provider) {
+    case AiProvider::claude: return claude;
+    case AiProvider::openai: return openai;
+    case AiProvider::local: return local;
+    case AiProvider::gemini: break;
+    }
+    return gemini;
 }
 
 QString modelTierName(ModelTier tier)
@@ -55,9 +80,11 @@ const QList<AiModelOption> &options(AiProvider provider)
         {QStringLiteral("gpt-6-luna"), QStringLiteral("GPT-6 Luna"), ModelTier::budget},
         {QStringLiteral("gpt-6-sol"), QStringLiteral("GPT-6 Sol"), ModelTier::balanced},
     };
+    static const QList<AiModelOption> none;
     switch (provider) {
     case AiProvider::claude: return claude;
     case AiProvider::openai: return openai;
+    case AiProvider::local: return none;
     case AiProvider::gemini: break;
     }
     return gemini;
@@ -66,6 +93,8 @@ const QList<AiModelOption> &options(AiProvider provider)
 QString defaultModel(AiProvider provider)
 {
     const QList<AiModelOption> &list = options(provider);
+    if (list.isEmpty())
+        return QString(); // chosen from what the server holds
     // Claude starts on its balanced model, the others on their cheapest.
     const ModelTier preferred = provider == AiProvider::claude ? ModelTier::balanced : ModelTier::budget;
     for (const AiModelOption &o : list) {
@@ -104,6 +133,8 @@ QString resolvedModel(AiProvider provider, const std::optional<QString> &stored)
 {
     if (!stored)
         return defaultModel(provider);
+    if (provider == AiProvider::local)
+        return stored->trimmed();
     const QString id = replacementOf(*stored).value_or(*stored);
     for (const AiModelOption &o : options(provider)) {
         if (o.id == id)
@@ -117,6 +148,7 @@ QUrl keyUrl(AiProvider provider)
     switch (provider) {
     case AiProvider::claude: return QUrl(QString::fromUtf8(BuildConfig::anthropicKeysUrl));
     case AiProvider::openai: return QUrl(QString::fromUtf8(BuildConfig::openAiKeysUrl));
+    case AiProvider::local: return QUrl();
     case AiProvider::gemini: break;
     }
     return QUrl(QString::fromUtf8(BuildConfig::geminiKeysUrl));
@@ -127,6 +159,7 @@ QString keyLinkText(AiProvider provider, const L &l)
     switch (provider) {
     case AiProvider::claude: return l.translate("AiProvider", "Anthropic Console, API keys");
     case AiProvider::openai: return l.translate("AiProvider", "OpenAI Platform, API keys");
+    case AiProvider::local: return QString();
     case AiProvider::gemini: break;
     }
     return l.translate("AiProvider", "Google AI Studio, Get API key (free)");

@@ -3,6 +3,7 @@
 #include "ai_service.h"
 
 #include "build_config.h"
+#include "server_address.h"
 #include "sse_reply_parser.h"
 
 #include <QNetworkAccessManager>
@@ -76,10 +77,13 @@ class ReplyReader final : public QObject
 public:
     enum class BodyMode { lines, whole };
 
+    // firstLineLimit: from the headers to the first line of a streamed
+    // body, when that may take longer than the idle limit between lines.
     ReplyReader(QNetworkReply *reply, std::optional<std::chrono::milliseconds> headersLimit, std::chrono::milliseconds bodyLimit,
-                BodyMode mode)
+                BodyMode mode, std::optional<std::chrono::milliseconds> firstLineLimit = std::nullopt)
         : m_reply(reply)
         , m_bodyLimit(bodyLimit)
+        , m_firstLineLimit(firstLineLimit.value_or(bodyLimit))
         , m_mode(mode)
     {
         m_timer.setSingleShot(true);
@@ -181,7 +185,7 @@ private:
         // An error answer is read whole, whatever the mode.
         if (!isSuccess(m_status))
             m_mode = BodyMode::whole;
-        m_timer.start(m_bodyLimit);
+        m_timer.start(m_mode == BodyMode::lines ? m_firstLineLimit : m_bodyLimit);
         wake();
     }
 
@@ -247,6 +251,7 @@ private:
     QPointer<QNetworkReply> m_reply;
     QTimer m_timer;
     std::chrono::milliseconds m_bodyLimit;
+    std::chrono::milliseconds m_firstLineLimit;
     BodyMode m_mode;
     std::coroutine_handle<> m_waiter;
     bool m_headersIn = false;
@@ -308,47 +313,60 @@ AiService::AiService(AiConnection connection)
         m_connection.anthropicBase = QString::fromUtf8(BuildConfig::anthropicApiBase);
     if (m_connection.geminiBase.isEmpty())
         m_connection.geminiBase = QString::fromUtf8(BuildConfig::geminiApiBase);
+    m_localServer = QString::fromUtf8(BuildConfig::localAiServer);
     m_network->setCookieJar(new NoCookies(m_network.get()));
 }
 
 AiService::~AiService() = default;
-
-QByteArray AiService::keyHeader(const QString &key)
-{
-    return headerKey(key);
-}
 
 QString AiService::base(AiProvider provider) const
 {
     switch (provider) {
     case AiProvider::openai: return m_connection.openAiBase;
     case AiProvider::claude: return m_connection.anthropicBase;
+    case AiProvider::local: return m_localServer;
     case AiProvider::gemini: break;
     }
     return m_connection.geminiBase;
+}
+
+QList<std::pair<QByteArray, QByteArray>> AiService::keyHeaders(AiProvider provider, const QString &key)
+{
+    const AiProviderWire &wire = aiProviderWire(provider);
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    const QByteArray sent = headerKey(key);
+    if (!sent.isEmpty() || wire.keyRequired)
+        headers.emplaceBack(wire.keyHeader, wire.keyPrefix + sent);
+    if (*wire.versionHeader)
+        headers.emplaceBack(wire.versionHeader, wire.version);
+    return headers;
+}
+
+QList<std::pair<QByteArray, QByteArray>> AiService::jsonHeaders(AiProvider provider, const QString &key)
+{
+    auto headers = keyHeaders(provider, key);
+    headers.emplaceBack(aiProviderWire(provider).contentTypeHeader, "application/json");
+    return headers;
 }
 
 AiRequest AiService::buildRequest(const QString &key, Json body, const QString &model, AiProvider provider) const
 {
     AiRequest request;
     request.method = "POST";
-    const QByteArray keyBytes = headerKey(key);
-    switch (provider) {
-    case AiProvider::openai:
+    request.headers = jsonHeaders(provider, key);
+    switch (aiProviderWire(provider).format) {
+    case AiWireFormat::openai:
         request.url = QUrl(base(provider) + QStringLiteral("/chat/completions"));
-        request.headers = {{"Authorization", "Bearer " + keyBytes}, {"Content-Type", "application/json"}};
         body["stream"] = true;
         break;
-    case AiProvider::claude:
+    case AiWireFormat::claude:
         request.url = QUrl(base(provider) + QStringLiteral("/messages"));
-        request.headers = {{"x-api-key", keyBytes}, {"anthropic-version", "2023-06-01"}, {"content-type", "application/json"}};
         body["stream"] = true;
         break;
-    case AiProvider::gemini:
+    case AiWireFormat::gemini:
         // The model id is one path segment, whatever it holds.
         request.url = QUrl(base(provider) + QStringLiteral("/models/") + QString::fromLatin1(QUrl::toPercentEncoding(model))
                            + QStringLiteral(":streamGenerateContent?alt=sse"));
-        request.headers = {{"x-goog-api-key", keyBytes}, {"Content-Type", "application/json"}};
         break;
     }
     request.body = JsonUtil::dump(body);
@@ -360,19 +378,16 @@ AiRequest AiService::modelListRequest(AiProvider provider, const QString &key) c
     AiRequest request;
     request.method = "GET";
     request.url = QUrl(base(provider) + QStringLiteral("/models"));
-    const QByteArray keyBytes = headerKey(key);
-    switch (provider) {
-    case AiProvider::openai:
-        request.headers = {{"Authorization", "Bearer " + keyBytes}};
-        break;
-    case AiProvider::claude:
-        request.headers = {{"x-api-key", keyBytes}, {"anthropic-version", "2023-06-01"}};
-        break;
-    case AiProvider::gemini:
-        request.headers = {{"x-goog-api-key", keyBytes}};
-        break;
-    }
+    request.headers = keyHeaders(provider, key);
     return request;
+}
+
+void AiService::checkDestination(const AiRequest &request)
+{
+    // The settings take no such address; this holds against a hand-edited one.
+    if (!ServerAddress::mayCarryKey(request.url))
+        throw AiException(AiErrorKind::network, std::nullopt,
+                          QStringLiteral("Refused to send to %1: plain http only reaches this computer.").arg(request.url.host()));
 }
 
 QNetworkRequest AiService::networkRequest(const AiRequest &request) const
@@ -393,11 +408,18 @@ QNetworkRequest AiService::networkRequest(const AiRequest &request) const
 QCoro::AsyncGenerator<QString> AiService::stream(QString key, QList<AiChatMessage> messages, QString model, AiProvider provider,
                                                  QString system, std::optional<QString> context)
 {
-    if (key.isEmpty())
+    if (key.isEmpty() && aiProviderWire(provider).keyRequired)
         throw AiException(AiErrorKind::noKey);
     const AiRequest request = buildRequest(key, bodyFor(provider, context, messages, model, system), model, provider);
-    ReaderPtr reader(new ReplyReader(m_network->post(networkRequest(request), request.body), m_connection.headersTimeout,
-                                     m_connection.idleTimeout, ReplyReader::BodyMode::lines));
+    checkDestination(request);
+    // A local model may answer its headers at once and think for minutes
+    // before the first token, or the other way round: the longer limit
+    // covers both waits.
+    const bool local = provider == AiProvider::local;
+    const auto headersLimit = local ? m_connection.localHeadersTimeout : m_connection.headersTimeout;
+    ReaderPtr reader(new ReplyReader(m_network->post(networkRequest(request), request.body), headersLimit, m_connection.idleTimeout,
+                                     ReplyReader::BodyMode::lines,
+                                     local ? std::optional(m_connection.localHeadersTimeout) : std::nullopt));
     while (!reader->headersIn() && !reader->finished())
         co_await reader->change();
     if (!reader->headersIn())
@@ -412,7 +434,7 @@ QCoro::AsyncGenerator<QString> AiService::stream(QString key, QList<AiChatMessag
         throw AiException(AiErrorKind::http, reader->status(), withoutKey(message, key));
     }
 
-    SseReplyParser parser(provider);
+    SseReplyParser parser(aiProviderWire(provider).format);
     for (;;) {
         if (auto line = reader->takeLine()) {
             if (auto piece = parser.line(strictUtf8(*line)))
@@ -442,6 +464,7 @@ QCoro::Task<QString> AiService::send(QString key, QList<AiChatMessage> messages,
 QCoro::Task<QStringList> AiService::listModels(AiProvider provider, QString key)
 {
     const AiRequest request = modelListRequest(provider, key);
+    checkDestination(request);
     ReaderPtr reader(new ReplyReader(m_network->get(networkRequest(request)), std::nullopt, m_connection.modelListTimeout,
                                      ReplyReader::BodyMode::whole));
     while (!reader->finished())
@@ -459,6 +482,7 @@ QCoro::Task<QByteArray> AiService::fetch(AiRequest request, QString key)
 {
     if (key.isEmpty())
         throw AiException(AiErrorKind::noKey);
+    checkDestination(request);
     QNetworkReply *reply = request.method == "GET" ? m_network->get(networkRequest(request))
                                                    : m_network->post(networkRequest(request), request.body);
     ReaderPtr reader(new ReplyReader(reply, m_connection.plainHeadersTimeout, m_connection.plainBodyTimeout, ReplyReader::BodyMode::whole));

@@ -65,6 +65,10 @@ struct AiConnection {
     // A plain (web-search) answer: its headers, then its whole body.
     std::chrono::milliseconds plainHeadersTimeout{90'000};
     std::chrono::milliseconds plainBodyTimeout{120'000};
+    // The headers of a reply from a model on the student's computer: it may
+    // first have to load gigabytes from disk and read the long system prompt
+    // at CPU speed, minutes before its first token on a laptop.
+    std::chrono::milliseconds localHeadersTimeout{600'000};
 };
 
 // Builds provider requests, streams replies, tests a key and lists models.
@@ -86,8 +90,11 @@ public:
     AiRequest modelListRequest(AiProvider provider, const QString &key) const;
 
     static QString identitySystem(const QString &system, AiProvider provider, const QString &model);
-    // The key as a header value: without control characters, so it stays one header.
-    static QByteArray keyHeader(const QString &key);
+    // The provider's key header and API version, from its wire row. The key
+    // goes without control characters, so it stays one header.
+    static QList<std::pair<QByteArray, QByteArray>> keyHeaders(AiProvider provider, const QString &key);
+    // Those, then the JSON content type: the headers of a request with a body.
+    static QList<std::pair<QByteArray, QByteArray>> jsonHeaders(AiProvider provider, const QString &key);
     // The part of a long conversation that is sent: at most 30 messages, cut in
     // steps of six so the sent prefix stays the same for a while.
     static QList<AiChatMessage> window(const QList<AiChatMessage> &messages);
@@ -120,12 +127,18 @@ public:
 
     // The API base of a provider, with its version path.
     QString base(AiProvider provider) const;
+    // Where the local provider's server is (the student's setting).
+    void setLocalServer(const QString &base) { m_localServer = base; }
 
     const AiConnection &connection() const { return m_connection; }
 
 private:
     QNetworkRequest networkRequest(const AiRequest &request) const;
 
+    // Refuses a request that would carry a key in plain text off this computer.
+    static void checkDestination(const AiRequest &request);
+
     AiConnection m_connection;
+    QString m_localServer;
     std::unique_ptr<QNetworkAccessManager> m_network;
 };

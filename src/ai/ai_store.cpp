@@ -1,5 +1,7 @@
 #include "ai_store.h"
 
+#include "build_config.h"
+#include "server_address.h"
 #include "storage.h"
 
 #include <QPointer>
@@ -38,6 +40,31 @@ AiStore::AiStore(Storage &storage, QObject *parent)
     m_model = AiModels::resolvedModel(m_provider, optionalString(prefs, modelKey(m_provider)));
     m_answerMode = boolOr(prefs, PrefKeys::aiAnswerMode, true);
     m_automaticWebSearch = boolOr(prefs, PrefKeys::aiAutomaticWebSearch, true);
+    // An address edited by hand into something unsafe falls back to the default.
+    const auto server = ServerAddress::check(prefs.value(QString::fromLatin1(PrefKeys::aiLocalServer)).toString());
+    m_localServer = server.ok() ? server.normalized : QString::fromUtf8(BuildConfig::localAiServer);
+}
+
+bool AiStore::ready() const
+{
+    if (aiProviderWire(m_provider).keyRequired)
+        return hasKey();
+    return !m_model.isEmpty();
+}
+
+QCoro::Task<void> AiStore::setLocalServer(QString address)
+{
+    const auto checked = ServerAddress::check(address);
+    if (!checked.ok() || checked.normalized == m_localServer)
+        co_return;
+    QPointer<AiStore> self(this);
+    co_await m_storage.secrets().remove(keyAccount(AiProvider::local));
+    if (!self)
+        co_return;
+    m_hasKey.insert(AiProvider::local, false);
+    m_localServer = checked.normalized;
+    m_storage.preferences().setValue(QString::fromLatin1(PrefKeys::aiLocalServer), m_localServer);
+    Q_EMIT changed();
 }
 
 QString AiStore::keyAccount(AiProvider provider)

@@ -22,6 +22,8 @@ class AiStore : public QObject
     Q_PROPERTY(bool answerMode READ answerMode NOTIFY changed)
     Q_PROPERTY(bool automaticWebSearch READ automaticWebSearch NOTIFY changed)
     Q_PROPERTY(bool hasKey READ hasKey NOTIFY changed)
+    Q_PROPERTY(bool ready READ ready NOTIFY changed)
+    Q_PROPERTY(QString localServer READ localServer NOTIFY changed)
 
 public:
     // Reads the preferences; no key flags until load().
@@ -35,6 +37,11 @@ public:
     const QHash<AiProvider, bool> &hasKeyByProvider() const { return m_hasKey; }
     bool hasKey() const { return hasKeyFor(m_provider); }
     bool hasKeyFor(AiProvider provider) const { return m_hasKey.value(provider, false); }
+    // The chosen provider can be asked: a cloud one has its key, the local
+    // server a model (its key is optional).
+    bool ready() const;
+    // The local server's API base, checked (see ServerAddress).
+    const QString &localServer() const { return m_localServer; }
 
     // Records, for every provider, whether its account holds anything.
     QCoro::Task<void> load();
@@ -51,6 +58,9 @@ public:
     void resetModelToDefault();
     void setAnswerMode(bool on);
     void setAutomaticWebSearch(bool on);
+    // Takes a checked address only. A key saved for the old address is
+    // removed first: it never goes to a server it was not given for.
+    QCoro::Task<void> setLocalServer(QString address);
 
     static QString keyAccount(AiProvider provider);
 
@@ -63,5 +73,6 @@ private:
     QString m_model;
     bool m_answerMode = true;
     bool m_automaticWebSearch = true;
+    QString m_localServer;
     QHash<AiProvider, bool> m_hasKey;
 };

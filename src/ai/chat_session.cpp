@@ -25,6 +25,11 @@ QString readFailureText(const L &l)
     return l.translate("ChatSession", "Couldn't read the AI response.");
 }
 
+QString searchUnavailableText(const L &l)
+{
+    return l.translate("ChatSession", "This answer needs a web search, which isn't available for this message. Turn on Automatic web search in Tutor settings and ask again with a text-only question.");
+}
+
 QString searchFailureText(const L &l, TutorSearchError kind)
 {
     if (kind == TutorSearchError::incomplete)
@@ -129,7 +134,7 @@ void ChatSession::notify()
 
 bool ChatSession::usesDemoTutor(const AppState &state, const AiStore &ai)
 {
-    return state.isDemo() && !ai.hasKey();
+    return state.isDemo() && !ai.ready();
 }
 
 QString ChatSession::stripDirectives(const QString &text)
@@ -359,9 +364,18 @@ QCoro::Task<void> ChatSession::runTurn(AiStore &ai, AppState &state, ChatStore &
     const bool hasAttachments = !last->attachmentFiles.isEmpty();
     const bool forbids = TutorSearchDecision::forbidsSearch(turn.question);
     const bool asks = !forbids && TutorSearchDecision::asksForSearch(turn.question);
-    turn.available = ai.automaticWebSearch() && !forbids && !hasAttachments && !last->aiContext;
+    turn.demo = usesDemoTutor(state, ai);
+    // A model on the student's computer has no search tool.
+    const bool searches = turn.demo || aiProviderWire(ai.provider()).webSearch;
+    turn.available = searches && ai.automaticWebSearch() && !forbids && !hasAttachments && !last->aiContext;
     if (asks && hasAttachments) {
         m_error = strings.translate("ChatSession", "Web search uses a text question. Remove the attachments and ask again.");
+        m_busy = false;
+        notify();
+        co_return;
+    }
+    if (asks && !searches) {
+        m_error = searchUnavailableText(strings);
         m_busy = false;
         notify();
         co_return;
@@ -374,7 +388,6 @@ QCoro::Task<void> ChatSession::runTurn(AiStore &ai, AppState &state, ChatStore &
     m_turnChats = &chats;
     chats.touch();
 
-    turn.demo = usesDemoTutor(state, ai);
     turn.provider = ai.provider();
     turn.model = ai.model();
     if (asks || (turn.demo && turn.available && DemoTutor::wantsSearch(turn.question))) {
@@ -392,8 +405,12 @@ QCoro::Task<void> ChatSession::runTurn(AiStore &ai, AppState &state, ChatStore &
         key = co_await std::move(reading);
         if (!alive())
             co_return;
-        if (!key || key->isEmpty()) {
+        if ((!key || key->isEmpty()) && aiProviderWire(turn.provider).keyRequired) {
             failTurn(chats, aiErrorText(strings, AiException(AiErrorKind::noKey)));
+            co_return;
+        }
+        if (turn.model.isEmpty()) {
+            failTurn(chats, strings.translate("ChatSession", "No model chosen. Choose one in Tutor settings."));
             co_return;
         }
         conversation = chats.conversation(m_conversationId);
@@ -402,11 +419,12 @@ QCoro::Task<void> ChatSession::runTurn(AiStore &ai, AppState &state, ChatStore &
             co_return;
         }
         const QList<AiChatMessage> messages = requestMessages(*conversation);
-        const QString system = TutorPrompt::stableSystemPrompt(state, ai.answerMode(), ai.automaticWebSearch());
+        const QString system = TutorPrompt::stableSystemPrompt(state, ai.answerMode(), searches && ai.automaticWebSearch());
         const QString context = TutorPrompt::turnContext(state, chats.hintsFirst(m_conversationId),
                                                          chats.previousChatContext(m_conversationId, turn.question), turn.question,
                                                          TutorSearchDecision::turnNote(turn.available));
-        pieces.emplace(m_service.stream(*key, messages, turn.model, turn.provider, system, context));
+        m_service.setLocalServer(ai.localServer());
+        pieces.emplace(m_service.stream(key.value_or(QString()), messages, turn.model, turn.provider, system, context));
     }
 
     QString buffer;
@@ -458,7 +476,7 @@ QCoro::Task<void> ChatSession::runTurn(AiStore &ai, AppState &state, ChatStore &
             auto search = webSearch(turn, key);
             co_await std::move(search);
         } else {
-            failTurn(chats, strings.translate("ChatSession", "This answer needs a web search, which isn't available for this message. Turn on Automatic web search in Tutor settings and ask again with a text-only question."));
+            failTurn(chats, searchUnavailableText(strings));
         }
         co_return;
     }

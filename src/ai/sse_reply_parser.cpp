@@ -88,8 +88,8 @@ QString errorEventMessage(const Json &error)
 
 } // namespace
 
-SseReplyParser::SseReplyParser(AiProvider provider)
-    : m_provider(provider)
+SseReplyParser::SseReplyParser(AiWireFormat format)
+    : m_format(format)
 {
 }
 
@@ -106,8 +106,8 @@ std::optional<QString> SseReplyParser::line(const QString &line)
         return std::nullopt;
 
     std::optional<QString> piece;
-    switch (m_provider) {
-    case AiProvider::openai:
+    switch (m_format) {
+    case AiWireFormat::openai:
         if (const Json *choice = firstOfList(event, "choices")) {
             if (auto reason = stringMember(*choice, "finish_reason"))
                 m_finishReason = std::move(reason);
@@ -121,7 +121,7 @@ std::optional<QString> SseReplyParser::line(const QString &line)
             m_errorMessage = errorEventMessage(*error);
         }
         break;
-    case AiProvider::claude: {
+    case AiWireFormat::claude: {
         const auto type = stringMember(event, "type");
         if (!type)
             break;
@@ -140,7 +140,7 @@ std::optional<QString> SseReplyParser::line(const QString &line)
         }
         break;
     }
-    case AiProvider::gemini:
+    case AiWireFormat::gemini:
         if (const Json *candidate = firstOfList(event, "candidates")) {
             if (auto reason = stringMember(*candidate, "finishReason"))
                 m_finishReason = std::move(reason);
@@ -182,20 +182,20 @@ void SseReplyParser::finish() const
         throw AiException(AiErrorKind::http, 500, m_errorMessage);
     const QString reason = m_finishReason.value_or(QString());
     const auto truncated = [this] { return AiException(AiErrorKind::truncated, std::nullopt, std::nullopt, m_buffer); };
-    switch (m_provider) {
-    case AiProvider::openai:
+    switch (m_format) {
+    case AiWireFormat::openai:
         if (reason == QLatin1String("content_filter") || (m_refused && m_buffer.isEmpty()))
             throw AiException(AiErrorKind::refused);
         if (reason == QLatin1String("length"))
             throw truncated();
         break;
-    case AiProvider::claude:
+    case AiWireFormat::claude:
         if (reason == QLatin1String("refusal"))
             throw AiException(AiErrorKind::refused);
         if (reason == QLatin1String("max_tokens") || reason == QLatin1String("model_context_window_exceeded"))
             throw truncated();
         break;
-    case AiProvider::gemini: {
+    case AiWireFormat::gemini: {
         static const QStringList safetyStops{QStringLiteral("SAFETY"), QStringLiteral("RECITATION"), QStringLiteral("BLOCKLIST"),
                                              QStringLiteral("PROHIBITED_CONTENT"), QStringLiteral("SPII"), QStringLiteral("IMAGE_SAFETY")};
         if (m_refused || (m_finishReason && safetyStops.contains(reason)))

@@ -32,7 +32,11 @@ QString strictUtf8(const QByteArray &bytes);
 class SseReplyParser
 {
 public:
-    explicit SseReplyParser(AiProvider provider);
+    explicit SseReplyParser(AiWireFormat format);
+    explicit SseReplyParser(AiProvider provider)
+        : SseReplyParser(aiProviderWire(provider).format)
+    {
+    }
 
     // The piece of answer text the line carries; none for anything else.
     std::optional<QString> line(const QString &line);
@@ -41,14 +45,14 @@ public:
     // Every piece returned so far.
     const QString &text() const { return m_buffer; }
 
-    AiProvider provider() const { return m_provider; }
+    AiWireFormat format() const { return m_format; }
     const std::optional<QString> &finishReason() const { return m_finishReason; }
     bool refused() const { return m_refused; }
     bool sawText() const { return m_sawText; }
     const std::optional<QString> &errorMessage() const { return m_errorMessage; }
 
 private:
-    AiProvider m_provider;
+    AiWireFormat m_format;
     QString m_buffer;
     std::optional<QString> m_finishReason;
     bool m_refused = false;

@@ -115,17 +115,16 @@ TutorWebSearch::TutorWebSearch(AiConnection connection)
 AiRequest TutorWebSearch::request(const QString &key, const QString &model, AiProvider provider, const QString &question) const
 {
     static const QRegularExpression plainId(QStringLiteral("\\A[A-Za-z0-9._:-]+\\z"));
-    if (!plainId.match(model).hasMatch())
+    if (!plainId.match(model).hasMatch() || !aiProviderWire(provider).webSearch)
         throw TutorSearchException(TutorSearchError::unsupported);
     const std::string instructions = str(AiService::identitySystem(instruction, provider, model));
-    const QByteArray keyBytes = AiService::keyHeader(key);
     AiRequest r;
     r.method = "POST";
+    r.headers = AiService::jsonHeaders(provider, key);
     Json body = Json::object();
     switch (provider) {
     case AiProvider::openai:
         r.url = QUrl(m_service.base(provider) + QStringLiteral("/responses"));
-        r.headers = {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + keyBytes}};
         body["model"] = str(model);
         body["store"] = false;
         body["instructions"] = instructions;
@@ -136,7 +135,6 @@ AiRequest TutorWebSearch::request(const QString &key, const QString &model, AiPr
         break;
     case AiProvider::claude:
         r.url = QUrl(m_service.base(provider) + QStringLiteral("/messages"));
-        r.headers = {{"Content-Type", "application/json"}, {"x-api-key", keyBytes}, {"anthropic-version", "2023-06-01"}};
         body["model"] = str(model);
         body["max_tokens"] = 8192;
         body["system"] = instructions;
@@ -145,12 +143,13 @@ AiRequest TutorWebSearch::request(const QString &key, const QString &model, AiPr
         break;
     case AiProvider::gemini:
         r.url = QUrl(m_service.base(provider) + QStringLiteral("/models/") + model + QStringLiteral(":generateContent"));
-        r.headers = {{"Content-Type", "application/json"}, {"x-goog-api-key", keyBytes}};
         body["system_instruction"] = Json{{"parts", Json::array({Json{{"text", instructions}}})}};
         body["contents"] = Json::array({Json{{"role", "user"}, {"parts", Json::array({Json{{"text", str(question)}}})}}});
         body["tools"] = Json::array({Json{{"google_search", Json::object()}}});
         body["generationConfig"] = Json{{"maxOutputTokens", 8192}};
         break;
+    case AiProvider::local:
+        break; // refused above
     }
     r.body = JsonUtil::dump(body);
     return r;
@@ -362,6 +361,7 @@ TutorSearchAnswer TutorWebSearch::parse(const Json &response, AiProvider provide
     case AiProvider::openai: answer.passages = openAIPassages(response); break;
     case AiProvider::claude: answer.passages = claudePassages(response); break;
     case AiProvider::gemini: answer.passages = geminiPassages(response, answer.renderedContent); break;
+    case AiProvider::local: throw TutorSearchException(TutorSearchError::unsupported);
     }
     if (HtmlText::trim(answer.text()).isEmpty() || answer.sources().isEmpty())
         throw TutorSearchException(TutorSearchError::noSources);

@@ -145,6 +145,7 @@ inline constexpr auto aiProvider = "ai_provider";
 inline constexpr auto aiModelPrefix = "ai_model_";
 inline constexpr auto aiAnswerMode = "ai_answer_mode";
 inline constexpr auto aiAutomaticWebSearch = "ai_automatic_web_search";
+inline constexpr auto aiLocalServer = "ai_local_server";
 inline constexpr auto tutorHintsFirstDefault = "tutor_hints_first_default";
 inline constexpr auto tutorUsesPreviousChats = "tutor_uses_previous_chats";
 } // namespace PrefKeys

@@ -193,6 +193,9 @@ private Q_SLOTS:
         QTest::newRow("gemini, hostile model id") << int(AiProvider::gemini) << "../../x?alt=json#"
                                                   << "https://g.test/v1beta/models/..%2F..%2Fx%3Falt%3Djson%23:streamGenerateContent?alt=sse"
                                                   << QList<QByteArray>{"x-goog-api-key: sk-1", "Content-Type: application/json"} << false;
+        // A model server on this computer: the OpenAI form at the student's address.
+        QTest::newRow("local") << int(AiProvider::local) << "Maths-Helper:8b-q4" << "http://localhost:11434/v1/chat/completions"
+                               << QList<QByteArray>{"Authorization: Bearer sk-1", "Content-Type: application/json"} << true;
     }
 
     void requests()
@@ -246,6 +249,11 @@ private Q_SLOTS:
         QTest::newRow("claude keeps the order") << int(AiProvider::claude)
                                                 << QByteArray(R"({"data":[{"id":"claude-sonnet-5-5"},{"id":"claude-opus-5"},{"id":"claude-haiku-4-5"},{"type":"model"}]})")
                                                 << QStringList{"claude-sonnet-5-5", "claude-opus-5", "claude-haiku-4-5"};
+        // Everything a local server holds, by name whatever the case; no family is left out.
+        QTest::newRow("local") << int(AiProvider::local)
+                               << QByteArray(R"({"object":"list","data":[{"id":"zeta:1b"},{"id":"Alpha:7b"},{"id":"dall-e-3"},
+            {"id":"alpha:7b"},{"id":"mid:3b"},{"id":"mid:3b"},{"id":5},{"name":"no-id"}]})")
+                               << QStringList{"Alpha:7b", "alpha:7b", "dall-e-3", "mid:3b", "zeta:1b"};
         QTest::newRow("not an object") << int(AiProvider::claude) << QByteArray(R"([{"id":"claude-x"}])") << QStringList();
         QTest::newRow("not json") << int(AiProvider::openai) << QByteArray("<html>") << QStringList();
         QTest::newRow("data not a list") << int(AiProvider::openai) << QByteArray(R"({"data":{"id":"gpt-6-sol"}})") << QStringList();

@@ -1,4 +1,5 @@
 #include "ai_provider.h"
+#include "server_address.h"
 #include "l10n/strings.h"
 
 #include <QTest>
@@ -16,8 +17,10 @@ private Q_SLOTS:
             names << aiProviderName(p);
             QCOMPARE(aiProviderFromName(aiProviderName(p)), std::optional(p));
         }
-        QCOMPARE(names, QStringList({"gemini", "claude", "openai"}));
+        QCOMPARE(names, QStringList({"gemini", "claude", "openai", "local"}));
         QCOMPARE(aiProviderDisplayName(AiProvider::openai), "OpenAI");
+        QCOMPARE(aiProviderDisplayName(AiProvider::local, lookupL(QStringLiteral("en"))), "On this computer");
+        QCOMPARE(aiProviderDisplayName(AiProvider::local, lookupL(QStringLiteral("pl"))), "Na tym komputerze");
         QCOMPARE(aiProviderFromName("Gemini"), std::nullopt);
         QCOMPARE(aiProviderFromName(""), std::nullopt);
     }
@@ -30,7 +33,7 @@ private Q_SLOTS:
         QCOMPARE(AiModels::modelName(AiProvider::openai, "gpt-6-sol"), "GPT-6 Sol");
         QCOMPARE(AiModels::modelName(AiProvider::gemini, "gpt-6-sol"), "gpt-6-sol");
         QCOMPARE(AiModels::modelName(AiProvider::claude, "my-fine-tune"), "my-fine-tune");
-        for (AiProvider p : allAiProviders) {
+        for (AiProvider p : cloudAiProviders) {
             const auto &options = AiModels::options(p);
             QCOMPARE(options.size(), 2);
             QCOMPARE(options[0].tier, ModelTier::budget);
@@ -58,6 +61,10 @@ private Q_SLOTS:
         row("custom id", AiProvider::openai, QStringLiteral("gpt-4o"), "gpt-6-luna");
         row("untrimmed option", AiProvider::openai, QStringLiteral(" gpt-6-sol"), "gpt-6-luna");
         row("empty", AiProvider::gemini, QString(), "gemini-3.5-flash-lite");
+        // A local server's models are whatever it holds: a chosen one stays chosen.
+        row("local: nothing chosen yet", AiProvider::local, std::nullopt, "");
+        row("local: a model it holds", AiProvider::local, QStringLiteral(" Maths-Helper:8b-q4 "), "Maths-Helper:8b-q4");
+        row("local: a cloud model's retired id is its own", AiProvider::local, QStringLiteral("gpt-5.4-mini"), "gpt-5.4-mini");
     }
 
     void resolvedModel()
@@ -80,8 +87,58 @@ private Q_SLOTS:
         QCOMPARE(AiModels::tierDescription(ModelTier::budget, pl), "Najszybszy i najtańszy");
         QCOMPARE(AiModels::tierDescription(ModelTier::balanced, en), "Smarter · still cheap");
         QCOMPARE(AiModels::tierDescription(ModelTier::balanced, pl), "Mądrzejszy · nadal tani");
-        for (AiProvider p : allAiProviders)
+        for (AiProvider p : cloudAiProviders)
             QCOMPARE(AiModels::keyUrl(p).scheme(), "https");
+        QVERIFY(AiModels::keyUrl(AiProvider::local).isEmpty());
+        QVERIFY(AiModels::options(AiProvider::local).isEmpty());
+    }
+
+    void serverAddresses_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("problem");
+        QTest::addColumn<QString>("normalized");
+        const auto ok = [](const char *name, const char *typed, const char *kept) {
+            QTest::newRow(name) << QString::fromUtf8(typed) << int(ServerAddress::Problem::none) << QString::fromUtf8(kept);
+        };
+        const auto refused = [](const char *name, const char *typed, ServerAddress::Problem problem) {
+            QTest::newRow(name) << QString::fromUtf8(typed) << int(problem) << QString();
+        };
+        using P = ServerAddress::Problem;
+        ok("the default", "http://localhost:11434/v1", "http://localhost:11434/v1");
+        ok("another port, no path", " http://localhost:1234 ", "http://localhost:1234/v1");
+        ok("upper case, trailing slashes", "HTTP://LocalHost:8080/v1//", "http://localhost:8080/v1");
+        ok("without a scheme", "localhost:8080", "http://localhost:8080/v1");
+        ok("anywhere in 127/8", "http://127.45.6.7:9000/api/v1", "http://127.45.6.7:9000/api/v1");
+        ok("a short IPv4 form", "http://127.1:9000/v1", "http://127.0.0.1:9000/v1");
+        ok("IPv6 loopback", "http://[::1]:9000/v1", "http://[::1]:9000/v1");
+        ok("https elsewhere", "https://models.school.example/v1", "https://models.school.example/v1");
+        refused("http to another computer", "http://192.168.1.20:11434/v1", P::plainHttpElsewhere);
+        refused("http to a name that begins like 127", "http://127.0.0.1.example.net/v1", P::plainHttpElsewhere);
+        refused("http to a name ending in localhost", "http://evil-localhost/v1", P::plainHttpElsewhere);
+        refused("http to a mapped IPv4 that is not loopback", "http://[::ffff:10.0.0.1]/v1", P::plainHttpElsewhere);
+        refused("http to every address", "http://0.0.0.0:11434/v1", P::plainHttpElsewhere);
+        refused("empty", "   ", P::invalid);
+        refused("another scheme", "ftp://localhost/v1", P::invalid);
+        refused("a login in the address", "http://me:secret@localhost:11434/v1", P::invalid);
+        refused("a query", "http://localhost:11434/v1?key=1", P::invalid);
+        refused("no host", "http:///v1", P::invalid);
+        refused("a blank in the host", "http://local host/v1", P::invalid);
+    }
+
+    void serverAddresses()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, problem);
+        QFETCH(QString, normalized);
+        const ServerAddress::Check checked = ServerAddress::check(typed);
+        QCOMPARE(int(checked.problem), problem);
+        QCOMPARE(checked.normalized, normalized);
+        if (checked.ok()) {
+            // What is kept reads back the same, and may carry a key.
+            QCOMPARE(ServerAddress::check(checked.normalized).normalized, normalized);
+            QVERIFY(ServerAddress::mayCarryKey(QUrl(checked.normalized)));
+        }
     }
 };
 

@@ -64,7 +64,8 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 1);
         for (AiProvider p : allAiProviders)
             QVERIFY(!store.hasKeyFor(p));
-        QCOMPARE(store.hasKeyByProvider().size(), 3);
+        QCOMPARE(store.hasKeyByProvider().size(), 4);
+        QCOMPARE(store.localServer(), "http://localhost:11434/v1");
         QVERIFY(prefs().allKeys().isEmpty());
     }
 
@@ -164,6 +165,54 @@ private Q_SLOTS:
         QVERIFY(AiStore(Storage::instance()).answerMode());
     }
 
+    void localServer()
+    {
+        AiStore store(Storage::instance());
+        awaitSync(store.load());
+        store.setProvider(AiProvider::local);
+        // No key is needed, but a model is: there is none to offer before the server is asked.
+        QCOMPARE(store.model(), QString());
+        QVERIFY(!store.ready());
+        store.setModel(QStringLiteral(" tutor-small:3b "));
+        QVERIFY(store.ready());
+
+        QSignalSpy changed(&store, &AiStore::changed);
+        awaitSync(store.setLocalServer(QStringLiteral("http://127.0.0.1:8080")));
+        QCOMPARE(store.localServer(), "http://127.0.0.1:8080/v1");
+        QCOMPARE(changed.count(), 1);
+        // Nothing unsafe or unreadable is taken, and the same address changes nothing.
+        for (const char *typed : {"http://10.1.2.3:8080/v1", "not an address at all", "http://127.0.0.1:8080/v1/"})
+            awaitSync(store.setLocalServer(QString::fromUtf8(typed)));
+        QCOMPARE(store.localServer(), "http://127.0.0.1:8080/v1");
+        QCOMPARE(changed.count(), 1);
+
+        // The chosen local model and the address last; a cloud provider's custom id would not.
+        AiStore restarted(Storage::instance());
+        QCOMPARE(restarted.provider(), AiProvider::local);
+        QCOMPARE(restarted.model(), "tutor-small:3b");
+        QCOMPARE(restarted.localServer(), "http://127.0.0.1:8080/v1");
+
+        // An address edited by hand into plain http elsewhere is not used.
+        prefs().setValue(QStringLiteral("ai_local_server"), QStringLiteral("http://203.0.113.9/v1"));
+        QCOMPARE(AiStore(Storage::instance()).localServer(), "http://localhost:11434/v1");
+    }
+
+    void localKeyStaysWithItsAddress()
+    {
+        if (!m_keyring)
+            QSKIP("no unlocked keyring; run through scripts/test");
+        AiStore store(Storage::instance());
+        awaitSync(store.load());
+        awaitSync(store.saveKey(QStringLiteral("local-server-key-1"), AiProvider::local));
+        awaitSync(store.saveKey(QStringLiteral("sk-cloud-key-12345"), AiProvider::openai));
+        awaitSync(store.setLocalServer(QStringLiteral("http://localhost:11434/v1/")));
+        QVERIFY(store.hasKeyFor(AiProvider::local)); // the same address, written another way
+        awaitSync(store.setLocalServer(QStringLiteral("https://models.school.example/v1")));
+        QVERIFY(!store.hasKeyFor(AiProvider::local));
+        QCOMPARE(awaitSync(store.key(AiProvider::local)), std::nullopt);
+        QVERIFY(store.hasKeyFor(AiProvider::openai));
+    }
+
     void keysLiveOnlyInTheSecretStore()
     {
         if (!m_keyring)
@@ -215,7 +264,7 @@ private Q_SLOTS:
         store.setAnswerMode(false);
         QSignalSpy changed(&store, &AiStore::changed);
         awaitSync(store.forgetKeys());
-        QCOMPARE(changed.count(), 3);
+        QCOMPARE(changed.count(), 4);
         AiStore restarted(Storage::instance());
         awaitSync(restarted.load());
         for (AiProvider p : allAiProviders) {

@@ -8,7 +8,8 @@
 #include <QTest>
 
 // Replies stream from a real HTTPS stand-in on 127.0.0.1 that only its own
-// certificate vouches for.
+// certificate vouches for; the local provider's from the same stand-in
+// serving plain HTTP, as a model server on the student's computer does.
 using namespace std::chrono_literals;
 using Ending = AiScript::Ending;
 using Writes = AiScript::Writes;
@@ -34,6 +35,7 @@ FakeAiApi apiOf(AiProvider p)
     switch (p) {
     case AiProvider::openai: return FakeAiApi::openai;
     case AiProvider::claude: return FakeAiApi::claude;
+    case AiProvider::local: return FakeAiApi::local;
     case AiProvider::gemini: break;
     }
     return FakeAiApi::gemini;
@@ -41,7 +43,7 @@ FakeAiApi apiOf(AiProvider p)
 
 QString modelOf(AiProvider p)
 {
-    return AiModels::defaultModel(p);
+    return p == AiProvider::local ? QStringLiteral("tutor-small:3b") : AiModels::defaultModel(p);
 }
 
 QList<AiChatMessage> question()
@@ -101,17 +103,24 @@ private Q_SLOTS:
     void modelLists_data();
     void modelLists();
     void modelListFailures();
+    void localKeyGoesOnlyWhenSaved();
+    void localTimeLimits();
+    void localAddressesOffThisComputerNeedHttps_data();
+    void localAddressesOffThisComputerNeedHttps();
 
 private:
     AiService *service(std::chrono::milliseconds idle = 10s, std::chrono::milliseconds headers = 10s)
     {
         m_service = std::make_unique<AiService>(AiConnection{m_server.base(FakeAiApi::openai), m_server.base(FakeAiApi::claude),
                                                              m_server.base(FakeAiApi::gemini), {m_tls->certificate}, headers, idle, 10s});
+        m_service->setLocalServer(m_plain.base(FakeAiApi::local));
         return m_service.get();
     }
+    FakeAi &serverFor(AiProvider p) { return p == AiProvider::local ? m_plain : m_server; }
 
     std::optional<TestTls> m_tls;
     FakeAi m_server;
+    FakeAi m_plain;
     std::unique_ptr<AiService> m_service;
 };
 
@@ -120,6 +129,7 @@ void TestAiStream::initTestCase()
     m_tls = TestTls::generate();
     QVERIFY2(m_tls, "openssl could not make a test certificate");
     QVERIFY(m_server.start(*m_tls));
+    QVERIFY(m_plain.startPlain());
 }
 
 void TestAiStream::init()
@@ -127,8 +137,12 @@ void TestAiStream::init()
     m_service.reset();
     // A reply a test let go of is over before the next test counts anything.
     QTRY_COMPARE(m_server.openStreams(), 0);
-    m_server.restoreDefaults();
-    m_server.clearRecord();
+    QTRY_COMPARE(m_plain.openStreams(), 0);
+    for (FakeAi *server : {&m_server, &m_plain}) {
+        server->restoreDefaults();
+        server->clearRecord();
+    }
+    m_plain.setKey(QString());
 }
 
 void TestAiStream::finishRules_data()
@@ -147,6 +161,7 @@ void TestAiStream::finishRules_data()
         {AiProvider::openai, "openai", "The server had an error while processing your request."},
         {AiProvider::claude, "claude", "Overloaded"},
         {AiProvider::gemini, "gemini", "Internal error encountered."},
+        {AiProvider::local, "local", "The server had an error while processing your request."},
     };
     for (const auto &p : providers) {
         const auto row = [&](const char *what) -> QTestData & { return QTest::addRow("%s: %s", p.name, what) << int(p.provider); };
@@ -169,7 +184,7 @@ void TestAiStream::finishRules()
     QFETCH(QString, message);
     AiScript script;
     script.ending = Ending(ending);
-    m_server.setScript(script);
+    serverFor(AiProvider(provider)).setScript(script);
     const Outcome o = awaitSync(collect(*service(), AiProvider(provider), key));
     QCOMPARE(o.pieces, pieces);
     QCOMPARE(o.kind ? int(*o.kind) : -1, kind);
@@ -208,8 +223,10 @@ void TestAiStream::faultModesDeliverTheWholeAnswer()
 {
     QFETCH(int, provider);
     QFETCH(AiScript, script);
-    m_server.setScript(script);
-    const Outcome o = awaitSync(collect(*service(), AiProvider(provider), key));
+    serverFor(AiProvider(provider)).setScript(script);
+    // The local server is asked without a key, as most are.
+    const AiProvider p = AiProvider(provider);
+    const Outcome o = awaitSync(collect(*service(), p, p == AiProvider::local ? QString() : key));
     QCOMPARE(o.kind, std::nullopt);
     QVERIFY(!o.malformed);
     QCOMPARE(o.pieces, answerPieces);
@@ -255,8 +272,10 @@ void TestAiStream::errorStatuses()
     if (status != 401) {
         AiScript script;
         script.status = status;
-        m_server.setScript(script);
+        serverFor(AiProvider(provider)).setScript(script);
     }
+    // A local server that was given a key of its own asks for it.
+    m_plain.setKey(key);
     const Outcome o = awaitSync(collect(*service(), AiProvider(provider), withKey));
     QCOMPARE(o.kind, std::optional(AiErrorKind::http));
     QCOMPARE(o.status, std::optional(status));
@@ -276,6 +295,8 @@ void TestAiStream::requestReachesTheProviderAsBuilt_data()
     QTest::newRow("claude") << int(AiProvider::claude) << QByteArray("/v1/messages") << QByteArray("x-api-key") << key.toUtf8();
     QTest::newRow("gemini") << int(AiProvider::gemini) << QByteArray("/v1beta/models/gemini-3.5-flash-lite:streamGenerateContent")
                             << QByteArray("x-goog-api-key") << key.toUtf8();
+    QTest::newRow("local") << int(AiProvider::local) << QByteArray("/v1/chat/completions") << QByteArray("Authorization")
+                           << "Bearer " + key.toUtf8();
 }
 
 void TestAiStream::requestReachesTheProviderAsBuilt()
@@ -288,8 +309,8 @@ void TestAiStream::requestReachesTheProviderAsBuilt()
     AiService *s = service();
     const Outcome o = awaitSync(collect(*s, p, key, QStringLiteral("Records: Maths test on Friday.")));
     QCOMPARE(o.pieces, answerPieces);
-    QCOMPARE(m_server.requests().size(), 1);
-    const AiReceived &r = m_server.requests().first();
+    QCOMPARE(serverFor(p).requests().size(), 1);
+    const AiReceived &r = serverFor(p).requests().first();
     QCOMPARE(r.method, "POST");
     QCOMPARE(r.path, path);
     QCOMPARE(r.query, p == AiProvider::gemini ? QByteArray("alt=sse") : QByteArray());
@@ -409,6 +430,17 @@ void TestAiStream::unreachable()
         offline = e.kind() == AiErrorKind::offline;
     }
     QVERIFY(offline);
+
+    // A model server on this computer that is not running.
+    s.setLocalServer(QStringLiteral("http://127.0.0.1:%1/v1").arg(port));
+    QCOMPARE(awaitSync(collect(s, AiProvider::local, QString())).kind, std::optional(AiErrorKind::offline));
+    offline = false;
+    try {
+        awaitSync(s.listModels(AiProvider::local, QString()));
+    } catch (const AiException &e) {
+        offline = e.kind() == AiErrorKind::offline;
+    }
+    QVERIFY(offline);
 }
 
 void TestAiStream::untrustedCertificate()
@@ -465,6 +497,10 @@ void TestAiStream::modelLists_data()
                             << QByteArray("x-api-key");
     QTest::newRow("gemini") << int(AiProvider::gemini) << QStringList{"gemini-3.5-flash-lite", "gemini-3.8-flash"}
                             << QByteArray("/v1beta/models") << QByteArray("x-goog-api-key");
+    // Every model the server holds, by name whatever the case; none is left out for its name.
+    QTest::newRow("local") << int(AiProvider::local)
+                           << QStringList{"gpt-oss-study:20b", "Maths-Helper:8b-q4", "notes-writer:7b", "tutor-small:3b"}
+                           << QByteArray("/v1/models") << QByteArray("Authorization");
 }
 
 void TestAiStream::modelLists()
@@ -474,7 +510,7 @@ void TestAiStream::modelLists()
     QFETCH(QByteArray, path);
     QFETCH(QByteArray, keyHeader);
     QCOMPARE(awaitSync(service()->listModels(AiProvider(provider), key)), ids);
-    const AiReceived &r = m_server.requests().last();
+    const AiReceived &r = serverFor(AiProvider(provider)).requests().last();
     QCOMPARE(r.method, "GET");
     QCOMPARE(r.path, path);
     QVERIFY(r.header(keyHeader).endsWith(key.toUtf8()));
@@ -522,6 +558,89 @@ void TestAiStream::modelListFailures()
     QVERIFY(stalled);
     QCOMPARE(stalled->kind(), AiErrorKind::timedOut);
     QTRY_COMPARE(m_server.abandonedReplies(), 1);
+}
+
+void TestAiStream::localKeyGoesOnlyWhenSaved()
+{
+    AiService *s = service();
+    QCOMPARE(awaitSync(collect(*s, AiProvider::local, QString())).pieces, answerPieces);
+    QCOMPARE(awaitSync(s->listModels(AiProvider::local, QString())).size(), 4);
+    for (const AiReceived &r : m_plain.requests())
+        QCOMPARE(r.header("Authorization"), QByteArray());
+    QCOMPARE(m_server.requests().size(), 0);
+
+    // The same body as the OpenAI form, for the local model.
+    const AiReceived &r = m_plain.requests().first();
+    const Json sent = Json::parse(r.body.toStdString());
+    QCOMPARE(JsonUtil::qstr(sent["model"].get<std::string>()), QStringLiteral("tutor-small:3b"));
+    QVERIFY(sent["stream"].get<bool>());
+    QCOMPARE(r.body, s->buildRequest(QString(), AiService::bodyFor(AiProvider::local, std::nullopt, question(), modelOf(AiProvider::local),
+                                                                   QStringLiteral("SYSTEM")),
+                                     modelOf(AiProvider::local), AiProvider::local)
+                         .body);
+
+    m_plain.clearRecord();
+    QCOMPARE(awaitSync(s->send(key, question(), modelOf(AiProvider::local), AiProvider::local)), answer);
+    QCOMPARE(m_plain.requests().last().header("Authorization"), "Bearer " + key.toUtf8());
+}
+
+void TestAiStream::localTimeLimits()
+{
+    // Takes the connection and never answers: only the local headers limit can end it.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    AiConnection c{m_server.base(FakeAiApi::openai), m_server.base(FakeAiApi::claude), m_server.base(FakeAiApi::gemini),
+                   {m_tls->certificate}, 1h, 1h, 10s};
+    c.localHeadersTimeout = 300ms;
+    AiService s(c);
+    s.setLocalServer(QStringLiteral("http://127.0.0.1:%1/v1").arg(silent.serverPort()));
+    QCOMPARE(awaitSync(collect(s, AiProvider::local, QString())).kind, std::optional(AiErrorKind::timedOut));
+
+    // Headers at once, then a model that is still loading: the same longer
+    // limit waits for the first token, not the idle limit between lines.
+    AiScript script;
+    script.stallAfterWrites = 0;
+    m_plain.setScript(script);
+    c.idleTimeout = 1h;
+    AiService loading(c);
+    loading.setLocalServer(m_plain.base(FakeAiApi::local));
+    QCOMPARE(awaitSync(collect(loading, AiProvider::local, QString())).kind, std::optional(AiErrorKind::timedOut));
+    QTRY_COMPARE(m_plain.abandonedReplies(), 1);
+}
+
+void TestAiStream::localAddressesOffThisComputerNeedHttps_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("localhost") << QStringLiteral("http://localhost:%1/v1") << true;
+    QTest::newRow("127.0.0.1") << QStringLiteral("http://127.0.0.1:%1/v1") << true;
+    QTest::newRow("another computer") << QStringLiteral("http://192.168.1.20:%1/v1") << false;
+    QTest::newRow("a name that only starts like this computer") << QStringLiteral("http://127.0.0.1.example.net:%1/v1") << false;
+    QTest::newRow("not http") << QStringLiteral("ftp://127.0.0.1:%1/v1") << false;
+}
+
+void TestAiStream::localAddressesOffThisComputerNeedHttps()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, sent);
+    AiService *s = service();
+    s->setLocalServer(address.arg(m_plain.port()));
+    const Outcome o = awaitSync(collect(*s, AiProvider::local, key));
+    std::optional<AiErrorKind> listed;
+    try {
+        awaitSync(s->listModels(AiProvider::local, key));
+    } catch (const AiException &e) {
+        listed = e.kind();
+    }
+    if (sent) {
+        QCOMPARE(o.pieces, answerPieces);
+        QCOMPARE(listed, std::nullopt);
+        return;
+    }
+    QCOMPARE(o.kind, std::optional(AiErrorKind::network));
+    QCOMPARE(listed, std::optional(AiErrorKind::network));
+    QVERIFY(!o.message->contains(key));
+    QCOMPARE(m_plain.connectionCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestAiStream)

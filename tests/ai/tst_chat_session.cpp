@@ -25,6 +25,7 @@ FakeAiApi apiOf(AiProvider p)
     switch (p) {
     case AiProvider::openai: return FakeAiApi::openai;
     case AiProvider::claude: return FakeAiApi::claude;
+    case AiProvider::local: return FakeAiApi::local;
     case AiProvider::gemini: break;
     }
     return FakeAiApi::gemini;
@@ -488,6 +489,82 @@ private Q_SLOTS:
     }
 
     // Last: the sample school switches the whole state over.
+    // A model server on the student's computer, over plain HTTP, without a key.
+    void localModel()
+    {
+        FakeAi local;
+        QVERIFY(local.startPlain());
+        awaitSync(m_ai->clearKey(AiProvider::local));
+        m_ai->setProvider(AiProvider::local);
+        awaitSync(m_ai->setLocalServer(local.base(FakeAiApi::local)));
+        m_ai->setModel(QStringLiteral("tutor-small:3b"));
+        QVERIFY(m_ai->ready());
+
+        AiScript script;
+        script.lineEnd = AiScript::LineEnd::crlf;
+        script.writes = AiScript::Writes::splitUtf8;
+        script.intervalMs = 2;
+        local.setScript(script);
+        auto session = newSession();
+        send(*session, QStringLiteral("Explain tides"));
+        QVERIFY(!session->error());
+        QCOMPARE(messages(*session).last().text, "Hello, wörld ✓");
+        QCOMPARE(local.requests().size(), 1);
+        const AiReceived &asked = local.requests().first();
+        QCOMPARE(asked.header("Authorization"), QByteArray());
+        QCOMPARE(bodyOf(asked)["model"].get<std::string>(), std::string("tutor-small:3b"));
+        // The model is not told it may search, and nothing went to a cloud provider.
+        QVERIFY(!QString::fromUtf8(asked.body).contains("Web-search capability"));
+        QCOMPARE(m_server.requests().size(), 0);
+
+        // An explicit search is not offered: the text says so and nothing is sent.
+        local.clearRecord();
+        send(*session, QStringLiteral("Can you please search the web for this year's election results"));
+        QCOMPARE(session->error(), std::optional<QString>("This answer needs a web search, which isn't available for this message. Turn on "
+                                                          "Automatic web search in Tutor settings and ask again with a text-only question."));
+        QCOMPARE(local.requests().size(), 0);
+        QCOMPARE(m_server.requests().size(), 0);
+
+        // Stop keeps what arrived; retry asks again and gets the whole answer.
+        AiScript slow;
+        slow.pieces.clear();
+        for (int i = 0; i < 300; ++i)
+            slow.pieces << QStringLiteral("p%1 ").arg(i);
+        slow.intervalMs = 20;
+        slow.times = 1;
+        local.setScript(slow);
+        auto turn = session->send(*m_ai, std::nullopt, *m_state, *m_chats, m_en, QStringLiteral("Count slowly"));
+        QTRY_VERIFY(messages(*session).last().text.startsWith(QStringLiteral("p0 p1 p2 ")));
+        session->stop();
+        awaitSync(std::move(turn));
+        const QString kept = messages(*session).last().text;
+        QVERIFY(kept.startsWith(QStringLiteral("p0 p1 p2")) && kept.size() < slow.pieces.join(QString()).size());
+        QTRY_COMPARE(local.abandonedReplies(), 1);
+        awaitSync(session->retry(*m_ai, *m_state, *m_chats, m_en));
+        QVERIFY(!session->error());
+        QCOMPARE(messages(*session).last().text, "Hello, wörld ✓");
+
+        // A server that is not running: the offline text.
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        awaitSync(m_ai->setLocalServer(QStringLiteral("http://127.0.0.1:%1/v1").arg(port)));
+        auto stopped = newSession();
+        send(*stopped, QStringLiteral("Explain tides"));
+        QCOMPARE(stopped->error(), std::optional<QString>("You're offline. Connect to Wi\u2011Fi or mobile data, then try again."));
+
+        // In the sample school, a local provider without a model leaves the sample tutor answering.
+        m_ai->setModel(QString());
+        awaitSync(m_state->startDemo());
+        QVERIFY(ChatSession::usesDemoTutor(*m_state, *m_ai));
+        auto sample = newSession();
+        send(*sample, QStringLiteral("What should I do?"));
+        QCOMPARE(messages(*sample).last().text, DemoTutor::reply(false));
+        awaitSync(m_state->exitDemo());
+        awaitSync(m_ai->setLocalServer(QStringLiteral("http://localhost:11434/v1")));
+    }
+
     void sampleTutor()
     {
         awaitSync(m_state->startDemo());

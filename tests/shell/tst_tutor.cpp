@@ -43,6 +43,7 @@ class TestTutor : public QObject
     TutorLinks m_links;
     std::optional<TestTls> m_tls;
     FakeAi m_server;
+    FakeAi m_local; // a model server on this computer, plain HTTP
     QTemporaryDir m_files;
 
     QQuickWindow *window() const { return m_app.window(); }
@@ -212,6 +213,7 @@ private Q_SLOTS:
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_links, "open");
         m_tls = TestTls::generate();
         QVERIFY(m_tls && m_server.start(*m_tls));
+        QVERIFY(m_local.startPlain());
         m_app.secretService = QStringLiteral("TolloTutorTest-%1").arg(QCoreApplication::applicationPid());
         // Signed out: the sample school is the way in.
         m_app.startInSampleSchool(SchoolTime::fromWall(2025, 3, 10, 11, 20));
@@ -693,6 +695,99 @@ private Q_SLOTS:
         QTRY_COMPARE(depth(), 1);
     }
 
+    // Typed into the field as a student would, then Enter.
+    void retype(QQuickItem *field, const QString &text)
+    {
+        QVERIFY(field);
+        field->forceActiveFocus();
+        QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window(), Qt::Key_Delete);
+        typeText(text);
+        QTest::keyClick(window(), Qt::Key_Return);
+    }
+
+    // The fourth provider: a model server on this computer, over plain HTTP,
+    // without a key; its address refuses plain http to anywhere else.
+    void tutorSettingsLocalServer()
+    {
+        useStandIn();
+        QMetaObject::invokeMethod(shell(), "showTutorSettings");
+        QTRY_VERIFY(AppFixture::shown(item("tutorSettingsScreen")));
+        settled();
+        QVERIFY(!AppFixture::shown(onTop("serverSection")));
+        tap(onTop("provider_local"));
+        QTRY_COMPARE(ai().provider(), AiProvider::local);
+        QVERIFY(in(onTop("provider_local"), "providerDetail")->property("text").toString().contains(QStringLiteral("without the internet")));
+        QTRY_VERIFY(AppFixture::shown(onTop("serverSection")));
+        QQuickItem *field = onTop("serverField");
+        QCOMPARE(field->property("text").toString(), QStringLiteral("http://localhost:11434/v1"));
+        QVERIFY(!AppFixture::shown(onTop("keyPageLink")));
+        QCOMPARE(onTop("keyField")->property("placeholderText").toString(), QStringLiteral("Paste the server's key"));
+        QVERIFY(AppFixture::shown(onTop("modelSection"))); // no key needed to look
+        QVERIFY(!AppFixture::shown(onTop("testSection")));  // nothing to test before a model is chosen
+        QVERIFY(!onTop("webSearchSwitch")->isEnabled());
+        QVERIFY(texts().contains(QStringLiteral("A model on this computer can't search the web.")));
+
+        // Plain http to another computer is refused, in words a student can act on.
+        const QString before = ai().localServer();
+        retype(field, QStringLiteral("http://192.168.1.20:11434/v1"));
+        QTRY_VERIFY(AppFixture::shown(onTop("serverError")));
+        QCOMPARE(onTop("serverError")->property("text").toString(),
+                 QStringLiteral("Plain http:// works only for this computer (localhost, 127.x.x.x or ::1). For another computer, use an https:// address."));
+        QCOMPARE(ai().localServer(), before);
+        setLook(1280, false, LanguageChoice::pl);
+        retype(onTop("serverField"), QStringLiteral("http://10.0.0.7:8080"));
+        QTRY_COMPARE(onTop("serverError")->property("text").toString(),
+                     QStringLiteral("Zwykłe http:// działa tylko dla tego komputera (localhost, 127.x.x.x lub ::1). Dla innego komputera użyj adresu https://."));
+        setLook(1280, false, LanguageChoice::en);
+
+        // This computer's stand-in is taken, written as it is kept.
+        const QString address = m_local.base(FakeAiApi::local);
+        retype(onTop("serverField"), address + QStringLiteral("/"));
+        QTRY_COMPARE(ai().localServer(), address);
+        QTRY_VERIFY(!AppFixture::shown(onTop("serverError")));
+        QTRY_COMPARE(onTop("serverField")->property("text").toString(), address);
+
+        // Discovery lists every model the server holds, by name, and the choice is remembered.
+        m_local.clearRecord();
+        QMetaObject::invokeMethod(onTop("discoverRow"), "clicked");
+        QObject *dialog = popup("modelsDialog");
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->property("opened").toBool(), 15000);
+        QCOMPARE(dialog->property("title").toString(), QStringLiteral("Models on the server"));
+        QStringList listed;
+        const QList<QQuickItem *> ids = AppFixture::shownItems(top(), QStringLiteral("modelId"));
+        for (QQuickItem *i : ids)
+            listed << i->property("text").toString();
+        QCOMPARE(listed, (QStringList{"gpt-oss-study:20b", "Maths-Helper:8b-q4", "notes-writer:7b", "tutor-small:3b"}));
+        QCOMPARE(m_local.requests().last().header("Authorization"), QByteArray());
+        tap(ids[1]);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QCOMPARE(ai().model(), QStringLiteral("Maths-Helper:8b-q4"));
+        QVERIFY(ai().ready());
+
+        // The connection test goes to this computer only.
+        m_server.clearRecord();
+        QTRY_VERIFY(AppFixture::shown(onTop("testRow")));
+        QMetaObject::invokeMethod(onTop("testRow"), "clicked");
+        QTRY_VERIFY_WITH_TIMEOUT(AppFixture::shown(onTop("testResult")), 15000);
+        QCOMPARE(onTop("testResult")->property("text").toString(), QStringLiteral("Working! Your tutor is ready."));
+        QCOMPARE(m_server.requests().size(), 0);
+
+        // A server with nothing downloaded yet says how to get a model.
+        m_local.setModelList(FakeAiApi::local, R"({"object":"list","data":[]})");
+        QMetaObject::invokeMethod(onTop("discoverRow"), "clicked");
+        QTRY_VERIFY_WITH_TIMEOUT(AppFixture::shown(onTop("discoverError")), 15000);
+        QCOMPARE(onTop("discoverError")->property("text").toString(),
+                 QStringLiteral("The server has no models yet: download one in the program that runs them, then look again."));
+        m_local.restoreDefaults();
+
+        frame();
+        TOLLO_VERIFY_ACCESSIBLE(window());
+        ai().setProvider(AiProvider::openai);
+        QMetaObject::invokeMethod(shell(), "openTab", Q_ARG(QVariant, 4));
+        QTRY_COMPARE(depth(), 1);
+    }
+
     // With a key for the stand-in: an answer from the web shows its source
     // pills and its sources; opening one goes to the system browser.
     void sourcedAnswerShowsItsSources()
@@ -998,6 +1093,19 @@ private Q_SLOTS:
         QQuickItem *list = item("tutorSettingsList");
         list->setProperty("contentY", qMax<qreal>(0, list->property("contentHeight").toReal() - list->height()));
         AppFixture::screenshot(window(), QStringLiteral("tutor-settings-end-") + tag);
+
+        // The fourth provider chosen: its address, its optional key and the models.
+        const AiProvider before = ai().provider();
+        ai().setProvider(AiProvider::local);
+        frame();
+        QTRY_VERIFY(AppFixture::shown(onTop("serverSection")));
+        list->setProperty("contentY", 0);
+        QTest::mouseMove(window(), QPoint(width / 2, 4));
+        TOLLO_VERIFY_CONTRAST(top(), dark);
+        AppFixture::screenshot(window(), QStringLiteral("tutor-settings-local-") + tag);
+        list->setProperty("contentY", qMin(onTop("serviceSection")->y(), list->property("contentHeight").toReal() - list->height()));
+        AppFixture::screenshot(window(), QStringLiteral("tutor-settings-local-server-") + tag);
+        ai().setProvider(before);
         QMetaObject::invokeMethod(shell(), "openTab", Q_ARG(QVariant, 4));
         QTRY_COMPARE(depth(), 1);
     }

@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QMetaEnum>
 #include <QPointer>
+#include <QHostAddress>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -27,6 +29,7 @@ QString apiName(FakeAiApi api)
     switch (api) {
     case FakeAiApi::claude: return QStringLiteral("claude");
     case FakeAiApi::gemini: return QStringLiteral("gemini");
+    case FakeAiApi::local: return QStringLiteral("local");
     case FakeAiApi::openai: break;
     }
     return QStringLiteral("openai");
@@ -41,6 +44,12 @@ QByteArray defaultModelList(FakeAiApi api)
     case FakeAiApi::claude:
         return R"({"data":[{"type":"model","id":"claude-sonnet-5-5","display_name":"Claude Sonnet 5.5"},)"
                R"({"type":"model","id":"claude-haiku-4-5","display_name":"Claude Haiku 4.5"}],"has_more":false})";
+    case FakeAiApi::local:
+        // What a student has downloaded, in the order the server keeps it.
+        return R"({"object":"list","data":[{"id":"tutor-small:3b","object":"model","owned_by":"library"},)"
+               R"({"id":"Maths-Helper:8b-q4","object":"model","owned_by":"library"},)"
+               R"({"id":"gpt-oss-study:20b","object":"model","owned_by":"library"},)"
+               R"({"id":"notes-writer:7b","object":"model","owned_by":"library"}]})";
     case FakeAiApi::gemini:
         break;
     }
@@ -52,6 +61,7 @@ QByteArray defaultModelList(FakeAiApi api)
 QByteArray defaultPlainAnswer(FakeAiApi api)
 {
     switch (api) {
+    case FakeAiApi::local:
     case FakeAiApi::openai:
         return R"({"object":"response","status":"completed","output":[{"type":"web_search_call","status":"completed"},)"
                R"({"type":"message","role":"assistant","content":[{"type":"output_text","text":"The answer, with a source.",)"
@@ -345,9 +355,21 @@ bool FakeAi::start(const TestTls &tls, quint16 port)
     return m_port != 0;
 }
 
+bool FakeAi::startPlain(quint16 port)
+{
+    m_plain = true;
+    m_key.clear();
+    m_port = m_server->listen(QHostAddress::LocalHost, port);
+    if (m_port == 0)
+        return false;
+    for (QTcpServer *listener : m_server->servers())
+        connect(listener, &QTcpServer::newConnection, this, [this] { ++m_connections; });
+    return true;
+}
+
 QUrl FakeAi::origin() const
 {
-    return QUrl(QStringLiteral("https://127.0.0.1:%1").arg(m_port));
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2").arg(m_plain ? QStringLiteral("http") : QStringLiteral("https")).arg(m_port));
 }
 
 QString FakeAi::base(FakeAiApi api) const
@@ -378,6 +400,7 @@ void FakeAi::clearRecord()
 QByteArray FakeAi::errorBody(FakeAiApi api, int status, const QString &message)
 {
     switch (api) {
+    case FakeAiApi::local:
     case FakeAiApi::openai:
         return compact(QJsonObject{{"error", QJsonObject{{"message", message}, {"type", status == 401 ? "invalid_request_error" : "requests"},
                                                          {"code", status == 401 ? QJsonValue("invalid_api_key") : QJsonValue()}}}});
@@ -397,6 +420,7 @@ QByteArray FakeAi::eventStream(FakeAiApi api, const AiScript &script, const QStr
         return script.rawBody;
     QList<Event> events;
     switch (api) {
+    case FakeAiApi::local:
     case FakeAiApi::openai: events = openAiEvents(script); break;
     case FakeAiApi::claude: events = claudeEvents(script, model); break;
     case FakeAiApi::gemini: events = geminiEvents(script, model); break;
@@ -495,7 +519,17 @@ bool FakeAi::handle(const QHttpServerRequest &request, QTcpSocket *socket)
     enum class Kind { stream, plain, models } kind;
     QString model;
     static const QByteArray geminiModels = "/v1beta/models";
-    if (post && path == "/v1/chat/completions") {
+    if (m_plain) {
+        // A local server: the OpenAI form, nothing else.
+        if (post && path == "/v1/chat/completions")
+            kind = Kind::stream;
+        else if (get && path == "/v1/models")
+            kind = Kind::models;
+        else
+            return false;
+        r.api = FakeAiApi::local;
+        model = QJsonDocument::fromJson(r.body).object().value(QStringLiteral("model")).toString();
+    } else if (post && path == "/v1/chat/completions") {
         r.api = FakeAiApi::openai;
         kind = Kind::stream;
     } else if (post && path == "/v1/responses") {
@@ -537,11 +571,12 @@ bool FakeAi::handle(const QHttpServerRequest &request, QTcpSocket *socket)
 
     QByteArray key;
     switch (r.api) {
+    case FakeAiApi::local:
     case FakeAiApi::openai: key = r.header("Authorization").startsWith("Bearer ") ? r.header("Authorization").mid(7) : QByteArray(); break;
     case FakeAiApi::claude: key = r.header("x-api-key"); break;
     case FakeAiApi::gemini: key = r.header("x-goog-api-key"); break;
     }
-    if (key != m_key.toUtf8()) {
+    if (!m_key.isEmpty() && key != m_key.toUtf8()) {
         // Like some real services, the answer quotes the key it was given.
         responder.write(errorBody(r.api, 401, QStringLiteral("Incorrect API key provided: %1.").arg(QString::fromUtf8(key))), json,
                         Responder::StatusCode::Unauthorized);

@@ -17,8 +17,10 @@
 class QHttpServerRequest;
 class QTcpSocket;
 
-// Which provider's API a request was meant for.
-enum class FakeAiApi { openai, claude, gemini };
+// Which provider's API a request was meant for. `local` is a model server on
+// the student's computer: the OpenAI form over plain HTTP, every model it
+// holds in its list, a key only when one is set.
+enum class FakeAiApi { openai, claude, gemini, local };
 
 // What the stand-in streams for the next replies, and how.
 struct AiScript {
@@ -88,12 +90,16 @@ public:
     ~FakeAi() override;
 
     bool start(const TestTls &tls, quint16 port = 0);
+    // Plain HTTP on 127.0.0.1, as a local model server: requests to /v1 are
+    // `local` ones, and no key is asked for until setKey gives one.
+    bool startPlain(quint16 port = 0);
     quint16 port() const { return m_port; }
     QUrl origin() const;
     // The API base with its version path, e.g. "https://127.0.0.1:4431/v1".
     QString base(FakeAiApi api) const;
 
-    // Requests with any other key get 401 with the provider's error body.
+    // Requests with any other key get 401 with the provider's error body;
+    // an empty key (a plain server's default) lets every request in.
     void setKey(const QString &key) { m_key = key; }
     void setScript(const AiScript &script) { m_script = script; }
     // The default script, model lists and plain answers again.
@@ -134,6 +140,7 @@ private:
 
     std::unique_ptr<Server> m_server;
     quint16 m_port = 0;
+    bool m_plain = false;
     QString m_key = QString::fromLatin1(defaultKey);
     AiScript m_script;
     QHash<int, QPair<QByteArray, int>> m_modelLists;

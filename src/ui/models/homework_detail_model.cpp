@@ -192,7 +192,7 @@ void HomeworkDetailModel::rebuild()
     if (m_feedback.isEmpty())
         m_feedback = provided(h.comment);
 
-    m_tutorAvailable = state.isDemo() || (m_ai && m_ai->hasKey());
+    m_tutorAvailable = state.isDemo() || (m_ai && m_ai->ready());
     m_askLine = HomeworkAi::askLine(h);
     m_askContext = HomeworkAi::context(h, m_detail, fmt.deadline(h.effectiveDeadline()), lateMeansMissing);
     Q_EMIT changed();

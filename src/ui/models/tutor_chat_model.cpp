@@ -372,7 +372,7 @@ void TutorChatModel::rebuild()
 
     const Conversation *conversation = chats && !m_conversationId.isEmpty() ? chats->conversation(m_conversationId) : nullptr;
     m_demo = state && ai && ChatSession::usesDemoTutor(*state, *ai);
-    m_canChat = m_demo || (ai && ai->hasKey());
+    m_canChat = m_demo || (ai && ai->ready());
     m_title = conversation && conversation->title != Conversation::newChatTitle ? conversation->title : QString();
     const bool sessionBusy = busy();
     const QList<ChatMessage> none;

@@ -3,13 +3,37 @@
 #include "chat_session.h"
 #include "html_text.h"
 #include "scope.h"
+#include "server_address.h"
 
 #include "l10n/strings.h"
 
+#include "build_config.h"
+
 #include <QDesktopServices>
+
+QVariant ProviderListModel::data(const QModelIndex &index, int role) const
+{
+    const ProviderRow *r = rowAt(index);
+    if (!r)
+        return {};
+    switch (role) {
+    case NameRole: return r->name;
+    case DisplayNameRole: return r->displayName;
+    case DetailRole: return r->detail;
+    case SelectedRole: return r->selected;
+    case HasKeyRole: return r->hasKey;
+    }
+    return {};
+}
+
+QHash<int, QByteArray> ProviderListModel::roleNames() const
+{
+    return {{NameRole, "name"}, {DisplayNameRole, "displayName"}, {DetailRole, "detail"}, {SelectedRole, "selected"}, {HasKeyRole, "hasKey"}};
+}
 
 TutorSettingsModel::TutorSettingsModel(QObject *parent)
     : ScopeModel(parent)
+    , m_providers(this)
 {
     rebuild();
 }
@@ -26,8 +50,53 @@ void TutorSettingsModel::chooseProvider(int index)
     m_testState = TestState::NotRun;
     m_testError.clear();
     m_discoverError.clear();
+    m_serverError.clear();
     m_scope->ai()->setProvider(allAiProviders[index]);
     rebuild();
+}
+
+QString TutorSettingsModel::setServerAddress(const QString &text)
+{
+    if (!m_scope || !m_scope->ai())
+        return QString();
+    const L &l = stringsOf(m_scope);
+    const ServerAddress::Check checked = ServerAddress::check(text);
+    switch (checked.problem) {
+    case ServerAddress::Problem::invalid:
+        m_serverError = l.translate("TutorSettings", "Enter an address such as %1.").arg(QString::fromUtf8(BuildConfig::localAiServer));
+        Q_EMIT changed();
+        return QString();
+    case ServerAddress::Problem::plainHttpElsewhere:
+        m_serverError = l.translate("TutorSettings", "Plain http:// works only for this computer (localhost, 127.x.x.x or ::1). "
+                                                     "For another computer, use an https:// address.");
+        Q_EMIT changed();
+        return QString();
+    case ServerAddress::Problem::none:
+        break;
+    }
+    m_serverError.clear();
+    if (checked.normalized == m_scope->ai()->localServer()) {
+        Q_EMIT changed();
+        return checked.normalized;
+    }
+    auto task = runSetServer(checked.normalized);
+    Q_UNUSED(task)
+    return checked.normalized;
+}
+
+QCoro::Task<void> TutorSettingsModel::runSetServer(QString address)
+{
+    const QPointer<TutorSettingsModel> self(this);
+    const QPointer<AiStore> ai(m_scope ? m_scope->ai() : nullptr);
+    if (!ai)
+        co_return;
+    m_testState = TestState::NotRun;
+    m_testError.clear();
+    m_discoverError.clear();
+    auto setting = ai->setLocalServer(std::move(address));
+    co_await std::move(setting);
+    if (self)
+        self->rebuild();
 }
 
 void TutorSettingsModel::saveKey(const QString &text)
@@ -140,18 +209,20 @@ QCoro::Task<void> TutorSettingsModel::runDiscover()
         co_return;
     const AiProvider provider = ai->provider();
     const AiConnection connection = m_scope->aiConnection();
+    const QString server = ai->localServer();
     auto reading = ai->key(provider);
     const std::optional<QString> key = co_await std::move(reading);
-    if (!self || !key)
+    if (!self || (!key && aiProviderWire(provider).keyRequired))
         co_return;
     m_discovering = true;
     m_discoverError.clear();
     Q_EMIT changed();
     AiService service(connection);
+    service.setLocalServer(server);
     QStringList ids;
     std::optional<QString> failure;
     try {
-        auto listing = service.listModels(provider, *key);
+        auto listing = service.listModels(provider, key.value_or(QString()));
         ids = co_await std::move(listing);
     } catch (const AiException &e) {
         failure = self ? aiErrorText(stringsOf(m_scope), e) : QString();
@@ -161,6 +232,9 @@ QCoro::Task<void> TutorSettingsModel::runDiscover()
     m_discovering = false;
     if (failure)
         m_discoverError = *failure;
+    else if (ids.isEmpty() && provider == AiProvider::local)
+        m_discoverError = stringsOf(m_scope).translate(
+            "TutorSettings", "The server has no models yet: download one in the program that runs them, then look again.");
     else if (ids.isEmpty())
         m_discoverError = stringsOf(m_scope).translate("TutorSettings", "No usable models returned for this key.");
     Q_EMIT changed();
@@ -185,19 +259,21 @@ QCoro::Task<void> TutorSettingsModel::runTest()
     const AiProvider provider = ai->provider();
     const QString model = ai->model();
     const AiConnection connection = m_scope->aiConnection();
+    const QString server = ai->localServer();
     auto reading = ai->key(provider);
     const std::optional<QString> key = co_await std::move(reading);
-    if (!self || !key)
+    if (!self || (!key && aiProviderWire(provider).keyRequired))
         co_return;
     m_testState = TestState::Running;
     m_testError.clear();
     Q_EMIT changed();
     AiService service(connection);
+    service.setLocalServer(server);
     AiChatMessage ping;
     ping.text = QStringLiteral("ping");
     std::optional<QString> failure;
     try {
-        auto sending = service.send(*key, {ping}, model, provider);
+        auto sending = service.send(key.value_or(QString()), {ping}, model, provider);
         co_await std::move(sending);
     } catch (const AiException &e) {
         failure = self ? aiErrorText(stringsOf(m_scope), e) : QString();
@@ -217,15 +293,17 @@ void TutorSettingsModel::rebuild()
     ChatStore *chats = m_scope ? m_scope->chats() : nullptr;
     AppState *state = m_scope ? m_scope->state() : nullptr;
     const L &l = stringsOf(m_scope);
-    m_providers.clear();
-    for (AiProvider p : allAiProviders)
-        m_providers.append(QVariantMap{{QStringLiteral("name"), aiProviderName(p)},
-                                       {QStringLiteral("displayName"), aiProviderDisplayName(p)},
-                                       {QStringLiteral("selected"), ai && ai->provider() == p},
-                                       {QStringLiteral("hasKey"), ai && ai->hasKeyFor(p)}});
+    QList<ProviderRow> rows;
+    for (AiProvider p : allAiProviders) {
+        const QString detail = p == AiProvider::local ? l.translate("TutorSettings", "Free · works without the internet") : QString();
+        rows.append(ProviderRow{aiProviderName(p), aiProviderDisplayName(p, l), detail, ai && ai->provider() == p, ai && ai->hasKeyFor(p)});
+    }
+    m_providers.setRows(std::move(rows));
     const AiProvider provider = ai ? ai->provider() : AiProvider::gemini;
-    m_providerName = aiProviderDisplayName(provider);
+    m_providerName = aiProviderDisplayName(provider, l);
     m_hasKey = ai && ai->hasKey();
+    m_local = provider == AiProvider::local;
+    m_serverAddress = ai ? ai->localServer() : QString::fromUtf8(BuildConfig::localAiServer);
     m_keyLinkText = AiModels::keyLinkText(provider, l);
     m_model = ai ? ai->model() : AiModels::defaultModel(provider);
     m_defaultModel = AiModels::defaultModel(provider);
@@ -235,7 +313,7 @@ void TutorSettingsModel::rebuild()
     m_usesPreviousChats = chats ? chats->usesPreviousChatContext() : true;
     m_missedDeadlineIsLate = state ? state->missedDeadlineIsLate() : true;
     m_demo = state && ai && ChatSession::usesDemoTutor(*state, *ai);
-    if (!m_hasKey && m_testState != TestState::Running) {
+    if (!canTest() && m_testState != TestState::Running) {
         m_testState = TestState::NotRun;
         m_testError.clear();
     }

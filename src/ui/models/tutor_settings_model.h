@@ -3,10 +3,36 @@
 #include <QCoroTask>
 #include <QStringList>
 #include <QUrl>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include "row_list_model.h"
 #include "screen_model.h"
+
+// One radio row of the Service section.
+struct ProviderRow {
+    QString name;        // as stored: "gemini", "local"
+    QString displayName; // in the screen's language
+    QString detail;      // a line under the name; empty for none
+    bool selected = false;
+    bool hasKey = false;
+
+    bool operator==(const ProviderRow &) const = default;
+};
+
+class ProviderListModel : public RowListModel<ProviderRow>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("filled by TutorSettingsModel")
+
+public:
+    enum Role { NameRole = Qt::UserRole + 1, DisplayNameRole, DetailRole, SelectedRole, HasKeyRole };
+
+    using RowListModel::RowListModel;
+
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+};
 
 // What the tutor settings screen shows and changes. The key itself never
 // comes back from the secret store to the screen: only whether one is saved.
@@ -15,10 +41,19 @@ class TutorSettingsModel : public ScopeModel
     Q_OBJECT
     QML_ELEMENT
 
-    // [{name, displayName, selected, hasKey}] in menu order.
-    Q_PROPERTY(QVariantList providers READ providers NOTIFY changed)
+    // In menu order.
+    Q_PROPERTY(ProviderListModel *providers READ providers CONSTANT)
     Q_PROPERTY(QString providerName READ providerName NOTIFY changed)
     Q_PROPERTY(bool hasKey READ hasKey NOTIFY changed)
+    // The chosen provider is the model server on this computer.
+    Q_PROPERTY(bool local READ local NOTIFY changed)
+    Q_PROPERTY(QString serverAddress READ serverAddress NOTIFY changed)
+    // Why the address last typed was not taken; empty when it was.
+    Q_PROPERTY(QString serverError READ serverError NOTIFY changed)
+    // Models can be listed and the connection tested: a cloud key is saved,
+    // or the local server needs none (a model must be chosen to test).
+    Q_PROPERTY(bool canDiscover READ canDiscover NOTIFY changed)
+    Q_PROPERTY(bool canTest READ canTest NOTIFY changed)
     Q_PROPERTY(QString keyLinkText READ keyLinkText NOTIFY changed)
     Q_PROPERTY(QString model READ model NOTIFY changed)
     Q_PROPERTY(QString defaultModel READ defaultModel NOTIFY changed)
@@ -43,9 +78,14 @@ public:
 
     explicit TutorSettingsModel(QObject *parent = nullptr);
 
-    QVariantList providers() const { return m_providers; }
+    ProviderListModel *providers() { return &m_providers; }
     QString providerName() const { return m_providerName; }
     bool hasKey() const { return m_hasKey; }
+    bool local() const { return m_local; }
+    QString serverAddress() const { return m_serverAddress; }
+    QString serverError() const { return m_serverError; }
+    bool canDiscover() const { return m_hasKey || m_local; }
+    bool canTest() const { return m_local ? !m_model.isEmpty() : m_hasKey; }
     QString keyLinkText() const { return m_keyLinkText; }
     QString model() const { return m_model; }
     QString defaultModel() const { return m_defaultModel; }
@@ -66,6 +106,9 @@ public:
     // Stores the key in the secret store; the field is cleared by the screen.
     Q_INVOKABLE void saveKey(const QString &text);
     Q_INVOKABLE void removeKey();
+    // Takes the local server's address and returns it as it is kept; empty,
+    // with serverError saying why, when it is refused.
+    Q_INVOKABLE QString setServerAddress(const QString &text);
     Q_INVOKABLE void setModel(const QString &id);
     Q_INVOKABLE void resetModel();
     Q_INVOKABLE void setAnswerMode(bool on);
@@ -86,12 +129,16 @@ private:
     void rebuild() override;
     QCoro::Task<void> runSave(QString key);
     QCoro::Task<void> runRemove();
+    QCoro::Task<void> runSetServer(QString address);
     QCoro::Task<void> runDiscover();
     QCoro::Task<void> runTest();
 
-    QVariantList m_providers;
+    ProviderListModel m_providers;
     QString m_providerName;
     bool m_hasKey = false;
+    bool m_local = false;
+    QString m_serverAddress;
+    QString m_serverError;
     QString m_keyLinkText;
     QString m_model;
     QString m_defaultModel;

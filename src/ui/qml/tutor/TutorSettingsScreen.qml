@@ -31,6 +31,8 @@ Page {
         function onChanged() {
             if (!modelField.activeFocus && modelField.text !== tutor.model)
                 modelField.text = tutor.model
+            if (!serverField.activeFocus && tutor.serverError.length === 0 && serverField.text !== tutor.serverAddress)
+                serverField.text = tutor.serverAddress
         }
     }
 
@@ -47,6 +49,8 @@ Page {
         width: parent ? parent.width - x - Theme.tollo.rowPadRight() : 0
         x: Theme.tollo.rowPadLeft()
         wrapMode: Text.Wrap
+        // Error texts may quote a server.
+        textFormat: Text.PlainText
         font: Theme.type.font("bodySmall")
         color: Theme.tollo.secondaryText
         bottomPadding: 8
@@ -103,22 +107,26 @@ Page {
                     delegate: RadioDelegate {
                         id: providerRow
                         required property int index
-                        required property var modelData
-                        objectName: "provider_" + modelData.name
+                        required property string name
+                        required property string displayName
+                        required property string detail
+                        required property bool selected
+                        required property bool hasKey
+                        objectName: "provider_" + name
                         width: parent ? parent.width : 0
-                        text: modelData.displayName
-                        checked: modelData.selected
+                        text: displayName
+                        checked: selected
                         autoExclusive: false
                         focusPolicy: Qt.StrongFocus
                         leftPadding: Theme.tollo.rowPadLeft()
                         rightPadding: Theme.tollo.rowPadRight()
                         topPadding: Theme.tollo.rowPadVertical(12)
                         bottomPadding: Theme.tollo.rowPadVertical(12)
-                        Accessible.name: modelData.displayName
-                        Accessible.description: modelData.hasKey ? qsTr("API key saved") : ""
+                        Accessible.name: displayName
+                        Accessible.description: [detail, hasKey ? qsTr("API key saved") : ""].filter(t => t.length > 0).join(". ")
                         Accessible.onPressAction: clicked()
                         onClicked: {
-                            checked = Qt.binding(() => providerRow.modelData.selected)
+                            checked = Qt.binding(() => providerRow.selected)
                             tutor.chooseProvider(index)
                             modelField.text = tutor.model
                         }
@@ -135,14 +143,22 @@ Page {
                         contentItem: Column {
                             rightPadding: 40
                             Text {
-                                text: providerRow.modelData.displayName
+                                text: providerRow.displayName
                                 font: Theme.type.font("bodyLarge")
                                 color: Theme.tollo.plainText
                                 Accessible.ignored: true
                             }
                             Text {
+                                objectName: "providerDetail"
+                                visible: providerRow.detail.length > 0
+                                text: providerRow.detail
+                                font: Theme.type.font("bodySmall")
+                                color: Theme.tollo.secondaryText
+                                Accessible.ignored: true
+                            }
+                            Text {
                                 objectName: "keySavedLine"
-                                visible: providerRow.modelData.hasKey
+                                visible: providerRow.hasKey
                                 text: qsTr("API key saved")
                                 font: Theme.type.font("bodySmall", 600)
                                 color: Theme.tollo.good
@@ -160,12 +176,67 @@ Page {
             }
 
             ListSection {
+                objectName: "serverSection"
+                visible: tutor.local
+                title: qsTr("Server address")
+                footer: qsTr("The address of the program that runs models on this computer. With this computer's address, your questions never leave it.")
+                Column {
+                    x: Theme.tollo.rowPadLeft()
+                    width: (parent ? parent.width : 0) - x - Theme.tollo.rowPadRight()
+                    topPadding: 8
+                    bottomPadding: 8
+                    spacing: 8
+                    TextField {
+                        id: serverField
+                        objectName: "serverField"
+                        width: parent.width
+                        placeholderText: qsTr("Server address")
+                        placeholderTextColor: Theme.tollo.secondaryText
+                        Accessible.name: placeholderText
+                        inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhUrlCharactersOnly
+                        selectByMouse: true
+                        Component.onCompleted: text = tutor.serverAddress
+                        onEditingFinished: {
+                            const kept = tutor.setServerAddress(text)
+                            if (kept.length > 0)
+                                text = kept
+                        }
+                    }
+                    Text {
+                        objectName: "serverError"
+                        visible: tutor.serverError.length > 0
+                        width: parent.width
+                        wrapMode: Text.Wrap
+                        text: tutor.serverError
+                        textFormat: Text.PlainText
+                        font: Theme.type.font("bodySmall", 500)
+                        color: Theme.tollo.exam
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                    Text {
+                        objectName: "serverKeyNote"
+                        visible: tutor.hasKey
+                        width: parent.width
+                        wrapMode: Text.Wrap
+                        text: qsTr("Changing the address removes the saved key, so it never goes to another server.")
+                        font: Theme.type.font("bodySmall")
+                        color: Theme.tollo.secondaryText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                }
+            }
+
+            ListSection {
                 objectName: "keySection"
-                title: qsTr("API key")
-                footer: qsTr("Stored only in this device's secure storage, and never sent anywhere except %1.").arg(tutor.providerName)
+                title: tutor.local ? qsTr("Key (optional)") : qsTr("API key")
+                footer: tutor.local ? qsTr("Stored only in this device's secure storage, and sent only to the server address above.")
+                                    : qsTr("Stored only in this device's secure storage, and never sent anywhere except %1.").arg(tutor.providerName)
                 Note {
                     topPadding: 8
-                    text: qsTr("With your own key, you use the service on your own account, under its terms.")
+                    text: tutor.local ? qsTr("Only needed when your server asks for one.")
+                                      : qsTr("With your own key, you use the service on your own account, under its terms.")
                 }
                 Item {
                     objectName: "savedKeyRow"
@@ -228,7 +299,7 @@ Page {
                                 id: keyField
                                 objectName: "keyField"
                                 width: parent.width - eye.width - 4
-                                placeholderText: qsTr("Paste your %1 API key").arg(tutor.providerName)
+                                placeholderText: tutor.local ? qsTr("Paste the server's key") : qsTr("Paste your %1 API key").arg(tutor.providerName)
                                 placeholderTextColor: Theme.tollo.secondaryText
                                 // Qt withholds the name of a password field: the description says what it is.
                                 Accessible.name: placeholderText
@@ -264,6 +335,7 @@ Page {
                 }
                 TextLink {
                     objectName: "keyPageLink"
+                    visible: !tutor.local
                     x: Theme.tollo.rowPadLeft() - 8
                     text: qsTr("Get a key: ") + tutor.keyLinkText
                     iconName: "open_in_new"
@@ -273,9 +345,10 @@ Page {
 
             ListSection {
                 objectName: "modelSection"
-                visible: tutor.hasKey
+                visible: tutor.canDiscover
                 title: qsTr("Model")
-                footer: qsTr("Choose the model in the tutor's box, beside the plus. “Find available models” lists every model your key can use, to pick one that is not there.")
+                footer: tutor.local ? qsTr("“Find available models” lists every model on the server; choose the one the tutor uses.")
+                                    : qsTr("Choose the model in the tutor's box, beside the plus. “Find available models” lists every model your key can use, to pick one that is not there.")
                 SettingsRow {
                     objectName: "discoverRow"
                     iconName: tutor.discovering ? "" : "travel_explore"
@@ -317,11 +390,13 @@ Page {
 
             ListSection {
                 objectName: "webSearchSection"
-                footer: qsTr("The tutor searches the web when a question needs up-to-date facts, and shows its sources.")
+                footer: tutor.local ? qsTr("A model on this computer can't search the web.")
+                                    : qsTr("The tutor searches the web when a question needs up-to-date facts, and shows its sources.")
                 SwitchRow {
                     objectName: "webSearchSwitch"
                     title: qsTr("Automatic web search")
-                    on: tutor.automaticWebSearch
+                    enabled: !tutor.local
+                    on: tutor.automaticWebSearch && !tutor.local
                     onChangeRequested: on => tutor.setAutomaticWebSearch(on)
                 }
             }
@@ -357,6 +432,7 @@ Page {
                     }
                     OutlinedButton {
                         objectName: "resetModelButton"
+                        visible: tutor.defaultModel.length > 0
                         text: qsTr("Reset to default (%1)").arg(tutor.defaultModel)
                         onClicked: {
                             tutor.resetModel()
@@ -368,7 +444,7 @@ Page {
 
             ListSection {
                 objectName: "testSection"
-                visible: tutor.hasKey
+                visible: tutor.canTest
                 SettingsRow {
                     id: testRow
                     objectName: "testRow"
@@ -409,7 +485,8 @@ Page {
 
             Note {
                 objectName: "closingNote"
-                text: qsTr("When you chat, Tollo sends your school context (courses, deadlines, grades) to %1 so it can help. It's set up to tutor, not to do graded work for you.").arg(tutor.providerName)
+                text: tutor.local ? qsTr("When you chat, Tollo sends your school context (courses, deadlines, grades) to the model at the address above so it can help. It's set up to tutor, not to do graded work for you.")
+                                  : qsTr("When you chat, Tollo sends your school context (courses, deadlines, grades) to %1 so it can help. It's set up to tutor, not to do graded work for you.").arg(tutor.providerName)
             }
         }
     }
@@ -429,7 +506,7 @@ Page {
             modelsDialog.current = now
             open()
         }
-        title: qsTr("%1 models").arg(tutor.providerName)
+        title: tutor.local ? qsTr("Models on the server") : qsTr("%1 models").arg(tutor.providerName)
         width: Math.min(420, parent.width - 32)
         height: Math.min(parent.height - 48, 520)
         background: Rectangle {
@@ -465,6 +542,7 @@ Page {
                     }
                     Text {
                         text: idRow.modelData
+                        textFormat: Text.PlainText
                         font: Theme.type.font("bodyLarge")
                         color: Theme.tollo.plainText
                         Accessible.ignored: true
