@@ -135,6 +135,8 @@ QCoro::Task<bool> TolloApp::start()
     scope->setNotifier(&Notifier::instance());
     scope->setLanguage(m_language.language());
     connect(&m_language, &LanguageSwitcher::languageChanged, scope, [this, scope] { scope->setLanguage(m_language.language()); });
+    // The first window draws with OpenGL where it can, in software elsewhere.
+    EmbeddedWeb::settleGraphics();
     m_engine.load(main);
     delete compiling;
     const bool shown = window() != nullptr;
