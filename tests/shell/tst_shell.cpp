@@ -100,7 +100,7 @@ private Q_SLOTS:
         QVERIFY(w->minimumHeight() >= 480);
         QVERIFY(w->width() >= 900 && w->height() >= 600);
         QVERIFY(!QGuiApplication::windowIcon().isNull());
-        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("tollo"));
+        QCOMPARE(QGuiApplication::desktopFileName(), QLatin1String(BuildConfig::appId));
     }
 
     // Signed out, the window shows the school's sign-in page; with the school
