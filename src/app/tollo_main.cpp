@@ -31,6 +31,9 @@ int runTollo(int argc, char *argv[], const std::function<void(TolloApp &)> &comp
     TolloApp::setupApplication();
     TolloApp tollo(Storage::open());
     QObject::connect(instance.get(), &AppInstance::activated, &tollo, &TolloApp::activate);
+    // Started for a tab (a launcher's action, a clicked note): the shell opens
+    // it once shown, with or without a notification service.
+    tollo.activate(Activation::fromStart(QCoreApplication::arguments()));
     if (composed)
         composed(tollo);
     auto starting = tollo.start().then([](bool ok) {
