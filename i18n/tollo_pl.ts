@@ -1419,10 +1419,6 @@
         <translation>Logowanie trwa dłużej niż zwykle. Kontynuuj na stronie ESKRA lub wybierz opcję ponownego wczytania w opcjach logowania.</translation>
     </message>
     <message>
-        <source>The sign-in page could not finish loading. Check your connection, then choose Reload in sign-in options.</source>
-        <translation>Nie udało się wczytać strony logowania. Sprawdź połączenie, a następnie ponownie wczytaj stronę w opcjach logowania.</translation>
-    </message>
-    <message>
         <source>ESKRA needs another step. Continue on the sign-in page.</source>
         <translation>ESKRA wymaga kolejnego kroku. Kontynuuj na stronie logowania.</translation>
     </message>
@@ -1487,13 +1483,13 @@
         <translation>Nie udało się otworzyć strony logowania</translation>
     </message>
     <message>
-        <source>Your school&apos;s sign-in page didn&apos;t load. Check your internet connection, then load it again.</source>
-        <translation>Strona logowania szkoły się nie wczytała. Sprawdź połączenie z internetem i wczytaj ją ponownie.</translation>
-    </message>
-    <message>
         <source>Reload</source>
         <comment>the failure panel&apos;s button, worded as the notice above it</comment>
         <translation>Wczytaj ponownie</translation>
+    </message>
+    <message>
+        <source>The sign-in page could not finish loading. Check your connection, then choose Reload.</source>
+        <translation>Nie udało się wczytać strony logowania. Sprawdź połączenie, a następnie wybierz „Wczytaj ponownie”.</translation>
     </message>
 </context>
 <context>

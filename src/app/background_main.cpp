@@ -4,13 +4,10 @@
 // against the app; the next scheduled run simply tries again.
 
 #include "background.h"
-#include "freedesktop_backend.h"
 #include "notifier.h"
 #include "route_handoff.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QProcess>
 #include <QTimer>
 
 using namespace std::chrono_literals;
@@ -20,15 +17,6 @@ namespace {
 // Long enough to click a change alert, short enough for an hourly timer.
 constexpr auto lingerLimit = 10min;
 
-// A clicked note opens its tab: in the window already open, or in a new one.
-QCoro::Task<void> openApp(QString route)
-{
-    if (co_await RouteHandoff::send(route))
-        co_return;
-    const QString app = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tollo"));
-    QProcess::startDetached(app, {QLatin1String(FreedesktopBackend::launchOption) + QLatin1Char('=') + route});
-}
-
 QCoro::Task<void> tolloBackgroundDispatcher()
 {
     try {
@@ -36,7 +24,7 @@ QCoro::Task<void> tolloBackgroundDispatcher()
         std::optional<QString> clicked;
         co_await lingerWhileShown(Notifier::instance(), lingerLimit, [&clicked](QString route) { clicked = route; });
         if (clicked)
-            co_await openApp(*clicked);
+            co_await RouteHandoff::openApp(*clicked, Notifier::instance().backend().activationToken());
     } catch (...) {
     }
     QCoreApplication::exit(0);

@@ -1,10 +1,8 @@
 #include "tollo_app.h"
 
+#include "build_config.h"
 #include "embedded_web.h"
 #include "notifier.h"
-#ifndef Q_OS_WIN
-#include "route_handoff.h"
-#endif
 #include "scope.h"
 
 #include "l10n/strings.h"
@@ -52,8 +50,8 @@ void TolloApp::setupApplication()
     QGuiApplication::setOrganizationName(QStringLiteral("Norrowind"));
     QGuiApplication::setApplicationName(QStringLiteral("Tollo"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tollo"));
-    // Lets the desktop match the window to the installed tollo.desktop entry and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("tollo"));
+    // Lets the desktop match the window to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QLatin1String(BuildConfig::appId));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 }
 
@@ -92,12 +90,8 @@ TolloApp::TolloApp(Storage &storage, const EskraConnection &school, QObject *par
     m_notesLanguage = m_settings.resolvedLanguage();
     // A clicked note brings the window forward; the shell opens its tab.
     connect(&Notifier::instance(), &Notifier::routeChanged, this, [this] {
-        QQuickWindow *w = window();
-        if (w && Notifier::instance().route()) {
-            w->show();
-            w->raise();
-            w->requestActivate();
-        }
+        if (Notifier::instance().route())
+            raise();
     });
     // The app's QML module lives in the resources under :/Tollo.
     m_engine.addImportPath(QStringLiteral("qrc:/"));
@@ -135,6 +129,8 @@ QCoro::Task<bool> TolloApp::start()
     scope->setNotifier(&Notifier::instance());
     scope->setLanguage(m_language.language());
     connect(&m_language, &LanguageSwitcher::languageChanged, scope, [this, scope] { scope->setLanguage(m_language.language()); });
+    // The first window draws with OpenGL where it can, in software elsewhere.
+    EmbeddedWeb::settleGraphics();
     m_engine.load(main);
     delete compiling;
     const bool shown = window() != nullptr;
@@ -143,15 +139,35 @@ QCoro::Task<bool> TolloApp::start()
     // Decoded while the render thread draws the first frame.
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/Tollo/icons/tollo.png")));
     // The window is up: a missing notification service only costs the notes.
-    // Clicks on notes of the background run come here too.
-#ifndef Q_OS_WIN
-    RouteHandoff::listen(Notifier::instance());
-#endif
     const QPointer<TolloApp> self(this);
     co_await Notifier::instance().init();
     if (self)
         co_await m_integrations.reschedule();
     co_return true;
+}
+
+void TolloApp::activate(const Activation &activation)
+{
+    // Wayland lets a window take the focus only with the token of the
+    // launcher or note that asked; Qt reads it from here when it activates.
+    if (!activation.token.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", activation.token.toUtf8());
+    if (Activation::isRoute(activation.route))
+        Notifier::instance().setRoute(activation.route);
+    else
+        raise();
+}
+
+// Before the window exists there is nothing to raise: it shows itself.
+void TolloApp::raise()
+{
+    if (QQuickWindow *w = window()) {
+        if (w->windowStates() & Qt::WindowMinimized)
+            w->setWindowStates(w->windowStates() & ~Qt::WindowMinimized);
+        w->show();
+        w->raise();
+        w->requestActivate();
+    }
 }
 
 QQuickWindow *TolloApp::window() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai_store.h"
+#include "app_instance.h"
 #include "app_state.h"
 #include "chat_store.h"
 #include "eskra_client.h"
@@ -48,8 +49,13 @@ public:
     QQmlApplicationEngine &engine() { return m_engine; }
     QQuickWindow *window() const;
 
+    // A later start, a launcher or a clicked note asked for the app: the
+    // window comes forward, on the asked tab if one was named.
+    void activate(const Activation &activation);
+
 private:
     void followSettings();
+    void raise();
 
     Storage &m_storage;
     SettingsStore m_settings;

@@ -44,6 +44,9 @@ QCoro::Task<void> FreedesktopBackend::initialize(NotifierIdentity identity)
                       SLOT(onActionInvoked(uint,QString)));
         m_bus.connect(QLatin1String(service), QLatin1String(path), QLatin1String(interface), QStringLiteral("NotificationClosed"), this,
                       SLOT(onClosed(uint,uint)));
+        // Servers of version 1.2 send it just before the click.
+        m_bus.connect(QLatin1String(service), QLatin1String(path), QLatin1String(interface), QStringLiteral("ActivationToken"), this,
+                      SLOT(onActivationToken(uint,QString)));
         m_connected = true;
     }
 }
@@ -127,4 +130,10 @@ void FreedesktopBackend::onClosed(uint serverId, uint reason)
         it = it.value() == serverId ? m_serverIds.erase(it) : std::next(it);
     }
     Q_EMIT closed();
+}
+
+void FreedesktopBackend::onActivationToken(uint serverId, const QString &token)
+{
+    if (m_payloads.contains(serverId))
+        m_activationToken = token;
 }

@@ -36,6 +36,7 @@ public:
 private Q_SLOTS:
     void onActionInvoked(uint serverId, const QString &action);
     void onClosed(uint serverId, uint reason);
+    void onActivationToken(uint serverId, const QString &token);
 
 private:
     QCoro::Task<QDBusMessage> call(QString method, QVariantList arguments);

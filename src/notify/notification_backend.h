@@ -1,5 +1,6 @@
 #pragma once
 
+#include "build_config.h"
 #include "reminder_plan.h"
 
 #include <QCoroTask>
@@ -30,8 +31,8 @@ struct NotifierIdentity {
     QString appUserModelId = QStringLiteral("Norrowind.Tollo");
     QString activatorGuid = QStringLiteral("{5B0C6E1A-7C2D-4F3B-9E51-2A8D6F4C9B17}");
     // Linux: the installed desktop entry and icon name.
-    QString desktopEntry = QStringLiteral("tollo");
-    QString iconName = QStringLiteral("tollo");
+    QString desktopEntry = QLatin1String(BuildConfig::appId);
+    QString iconName = QLatin1String(BuildConfig::appId);
 };
 
 // What the notifier needs of a platform's notification service; one backend
@@ -61,10 +62,16 @@ public:
     virtual QCoro::Task<void> cancelAll() = 0;
     // Notes of this process still on the screen, as far as the backend knows.
     virtual int shownCount() const = 0;
+    // The token the service gave with the last click, if it gives any: the
+    // window the click opens may take the focus with it.
+    QString activationToken() const { return m_activationToken; }
 
 Q_SIGNALS:
     // The student clicked a note of this process.
     void tapped(const QString &payload);
     // A note of this process left the screen.
     void closed();
+
+protected:
+    QString m_activationToken;
 };

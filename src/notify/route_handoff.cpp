@@ -1,70 +1,49 @@
 #include "route_handoff.h"
 
-#include "notifier.h"
+#include "build_config.h"
+#include "freedesktop_backend.h"
 
+#include <QCoreApplication>
 #include <QCoroDBusPendingCall>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
-#include <QPointer>
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace {
 
-// Anyone on the student's bus can call this: only the four tab names pass.
-class RouteListener : public QObject
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "Norrowind.Tollo.Routes")
-public:
-    explicit RouteListener(Notifier &notifier)
-        : QObject(&notifier)
-        , m_notifier(&notifier)
-    {
-    }
-
-public Q_SLOTS:
-    void Open(const QString &route)
-    {
-        static const QStringList tabs{QStringLiteral("today"), QStringLiteral("schedule"), QStringLiteral("homework"),
-                                      QStringLiteral("grades")};
-        if (m_notifier && tabs.contains(route))
-            m_notifier->setRoute(route);
-    }
-
-private:
-    QPointer<Notifier> m_notifier;
-};
+// A start from cold, up to its answer: the bus's own limit is 25 s.
+constexpr int activationLimitMs = 30000;
 
 } // namespace
 
-bool RouteHandoff::listen(Notifier &notifier, QDBusConnection bus)
-{
-    if (!bus.isConnected())
-        return false;
-    auto *listener = new RouteListener(notifier);
-    if (!bus.registerObject(QLatin1String(path), listener, QDBusConnection::ExportAllSlots)) {
-        delete listener;
-        return false;
-    }
-    if (!bus.registerService(QLatin1String(service))) {
-        bus.unregisterObject(QLatin1String(path));
-        delete listener;
-        return false;
-    }
-    return true;
-}
-
-QCoro::Task<bool> RouteHandoff::send(QString route, QDBusConnection bus)
+QCoro::Task<bool> RouteHandoff::send(QString route, QString token, QDBusConnection bus)
 {
     if (!bus.isConnected())
         co_return false;
-    QDBusMessage message = QDBusMessage::createMethodCall(QLatin1String(service), QLatin1String(path), QLatin1String(interface),
-                                                          QStringLiteral("Open"));
-    message << route;
-    // No window: the bus answers at once that nobody owns the name.
-    message.setAutoStartService(false);
-    QDBusPendingCall pending = bus.asyncCall(message, 5000);
+    QDBusMessage message = QDBusMessage::createMethodCall(QLatin1String(BuildConfig::appId), QLatin1String(BuildConfig::appObjectPath),
+                                                          QStringLiteral("org.freedesktop.Application"), QStringLiteral("ActivateAction"));
+    QVariantMap platformData;
+    if (!token.isEmpty())
+        platformData.insert(QStringLiteral("activation-token"), token);
+    message << route << QVariant::fromValue(QVariantList()) << platformData;
+    message.setAutoStartService(true);
+    QDBusPendingCall pending = bus.asyncCall(message, activationLimitMs);
     const QDBusMessage reply = co_await pending;
     co_return reply.type() == QDBusMessage::ReplyMessage;
 }
 
-#include "route_handoff.moc"
+QCoro::Task<void> RouteHandoff::openApp(QString route, QString token, QDBusConnection bus)
+{
+    if (co_await send(route, token, bus))
+        co_return;
+    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tollo"));
+    const QString option = QLatin1String(FreedesktopBackend::launchOption) + QLatin1Char('=') + route;
+    const QString systemdRun = QStandardPaths::findExecutable(QStringLiteral("systemd-run"));
+    if (!systemdRun.isEmpty()
+        && QProcess::startDetached(systemdRun, {QStringLiteral("--user"), QStringLiteral("--scope"), QStringLiteral("--quiet"),
+                                                QStringLiteral("--collect"), program, option}))
+        co_return;
+    QProcess::startDetached(program, {option});
+}

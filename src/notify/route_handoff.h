@@ -4,21 +4,20 @@
 #include <QDBusConnection>
 #include <QString>
 
-class Notifier;
-
-// The window's process answers on the session bus under the app's id, so a
-// click on a note that the background run raised reaches the window already
-// open instead of starting a second one.
+// A click on a note of the background run opens the app on the note's tab.
+// The app answers org.freedesktop.Application under its id on the session
+// bus; where it does not run, the bus starts it from its service file, so it
+// runs outside the background run's own unit (which ends with the run, and
+// runs at a lower priority).
 namespace RouteHandoff {
 
-inline constexpr auto service = "Norrowind.Tollo";
-inline constexpr auto path = "/Norrowind/Tollo";
-inline constexpr auto interface = "Norrowind.Tollo.Routes";
+// True when the app, running or started by the bus, took the route.
+// `token`: the notification server's activation token, if it gave one.
+QCoro::Task<bool> send(QString route, QString token = {}, QDBusConnection bus = QDBusConnection::sessionBus());
 
-// The window: a route sent here goes to the notifier, as a click would.
-// False when there is no bus or another window answers already.
-bool listen(Notifier &notifier, QDBusConnection bus = QDBusConnection::sessionBus());
-// The background run: true when an open window took the route.
-QCoro::Task<bool> send(QString route, QDBusConnection bus = QDBusConnection::sessionBus());
+// The click itself: `send`, and where the bus cannot start the app (no
+// service file: a build run from its folder), the `tollo` beside this
+// program, in a transient scope of the user's service manager if there is one.
+QCoro::Task<void> openApp(QString route, QString token = {}, QDBusConnection bus = QDBusConnection::sessionBus());
 
 } // namespace RouteHandoff

@@ -88,11 +88,31 @@ private:
 
 } // namespace
 
+// The engine draws its pages with OpenGL into contexts shared with the
+// global one. Where none could be made (a display without OpenGL, the
+// offscreen platform, some virtual machines) it would crash on its first
+// page, so no page is offered there at all.
+static bool pagesCanBeDrawn()
+{
+    switch (QQuickWindow::graphicsApi()) {
+    case QSGRendererInterface::OpenGL: {
+        const QOpenGLContext *shared = QOpenGLContext::globalShareContext();
+        return shared && shared->isValid();
+    }
+    case QSGRendererInterface::Software:
+        return false;
+    default:
+        return true;
+    }
+}
+
 EmbeddedWeb *EmbeddedWeb::instance()
 {
     if (SharedContext::instance)
         SharedContext::instance->install();
     static EmbeddedWeb *const web = []() -> EmbeddedWeb * {
+        if (!pagesCanBeDrawn())
+            return nullptr;
         // Installed beside the program, else where the build put it.
         const QStringList places = {
             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(TOLLO_WEB_PLUGIN_RELATIVE "/tollo_web")),
@@ -121,6 +141,15 @@ void EmbeddedWeb::prepareApplication()
 #ifdef Q_OS_WIN
     qputenv("QT_D3DCREATE_MULTITHREADED", "1");
 #endif
+}
+
+void EmbeddedWeb::settleGraphics()
+{
+    if (!SharedContext::instance)
+        return;
+    SharedContext::instance->install();
+    if (QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL && !QOpenGLContext::globalShareContext())
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
 void EmbeddedWeb::prepareSharedContext()

@@ -69,6 +69,10 @@ public:
     // Starts making the OpenGL context the engine shares with the windows;
     // call it as soon as the QGuiApplication exists, before any window.
     static void prepareSharedContext();
+    // Call before the first window: waits for that context (made meanwhile
+    // on its own thread). Where none could be made (no OpenGL on this
+    // display), Qt Quick draws in software instead, and no page is offered.
+    static void settleGraphics();
 };
 
 #define EmbeddedWeb_iid "app.tollo.EmbeddedWeb/1.0"

@@ -65,6 +65,12 @@ public:
     {
         m_bus.send(signal(QStringLiteral("ActionInvoked")) << id << action);
     }
+    // What a server of version 1.2 sends just before a click: the token
+    // that lets the window the click opens take the focus.
+    void activationToken(uint id, const QString &token)
+    {
+        m_bus.send(signal(QStringLiteral("ActivationToken")) << id << token);
+    }
     // The student dismisses a note.
     void dismiss(uint id)
     {

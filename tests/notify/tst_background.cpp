@@ -7,7 +7,6 @@
 #include "school_fixtures.h"
 #include "freedesktop_backend.h"
 #include "notifier.h"
-#include "route_handoff.h"
 #include "school_time.h"
 #include "storage.h"
 
@@ -150,7 +149,7 @@ private Q_SLOTS:
         m_now = m_now.addSecs(1800);
         run();
         QCOMPARE(m_service->summaries(), QStringList{QStringLiteral("New grade · Chemistry")});
-        QCOMPARE(m_service->shown[0].hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("tollo"));
+        QCOMPARE(m_service->shown[0].hints.value(QStringLiteral("desktop-entry")).toString(), QLatin1String(BuildConfig::appId));
         // Reminders are off: nothing planned.
         QVERIFY(m_notifier->pendingIds().isEmpty());
         const auto snapshot = SchoolCache::load();
@@ -212,26 +211,6 @@ private Q_SLOTS:
         m_service->dismiss(m_service->shown[0].id);
         QTRY_VERIFY(m_lingerDone);
         QVERIFY(m_opened.isEmpty());
-    }
-
-    void clickReachesTheOpenWindow()
-    {
-        QVERIFY(!awaitSync(RouteHandoff::send(QStringLiteral("homework")))); // no window
-        QDBusConnection windowBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("window"));
-        {
-            Notifier window(std::make_unique<FreedesktopBackend>(windowBus));
-            QVERIFY(RouteHandoff::listen(window, windowBus));
-            QVERIFY(!RouteHandoff::listen(window, windowBus)); // one window answers
-            QVERIFY(awaitSync(RouteHandoff::send(QStringLiteral("homework"))));
-            QTRY_COMPARE(window.routeText(), QStringLiteral("homework"));
-            QCOMPARE(window.takeRoute(), QStringLiteral("homework"));
-            // Anyone on the bus may call: only tab names count.
-            QVERIFY(awaitSync(RouteHandoff::send(QStringLiteral("file:///etc/passwd"))));
-            QTest::qWait(100);
-            QVERIFY(!window.route());
-            windowBus.unregisterService(QLatin1String(RouteHandoff::service));
-        }
-        QDBusConnection::disconnectFromBus(QStringLiteral("window"));
     }
 
     void executableAlwaysEndsWell()

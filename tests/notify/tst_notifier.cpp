@@ -154,8 +154,8 @@ private Q_SLOTS:
         }
         const FakeNotifications::Shown &first = m_service->shown.first();
         QCOMPARE(first.appName, QStringLiteral("Tollo"));
-        QCOMPARE(first.appIcon, QStringLiteral("tollo"));
-        QCOMPARE(first.hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("tollo"));
+        QCOMPARE(first.appIcon, QLatin1String(BuildConfig::appId));
+        QCOMPARE(first.hints.value(QStringLiteral("desktop-entry")).toString(), QLatin1String(BuildConfig::appId));
         QCOMPARE(first.actions, (QStringList{QStringLiteral("default"), QStringLiteral("Otwórz")}));
         QCOMPARE(first.body, QStringLiteral("5"));
         // Alerts are not registered.

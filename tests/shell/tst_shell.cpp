@@ -100,7 +100,7 @@ private Q_SLOTS:
         QVERIFY(w->minimumHeight() >= 480);
         QVERIFY(w->width() >= 900 && w->height() >= 600);
         QVERIFY(!QGuiApplication::windowIcon().isNull());
-        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("tollo"));
+        QCOMPARE(QGuiApplication::desktopFileName(), QLatin1String(BuildConfig::appId));
     }
 
     // Signed out, the window shows the school's sign-in page; with the school
@@ -114,7 +114,7 @@ private Q_SLOTS:
         QCOMPARE(demo->property("text").toString(), QStringLiteral("Try a demo"));
         QTRY_VERIFY_WITH_TIMEOUT(AppFixture::shown(m_app.item(QStringLiteral("noticeBar"))), 20000);
         QCOMPARE(m_app.item(QStringLiteral("noticeText"))->property("text").toString(),
-                 QStringLiteral("The sign-in page could not finish loading. Check your connection, then choose Reload in sign-in options."));
+                 QStringLiteral("The sign-in page could not finish loading. Check your connection, then choose Reload."));
         AppFixture::screenshot(m_app.window(), QStringLiteral("app_signed_out_school_unreachable"));
     }
 

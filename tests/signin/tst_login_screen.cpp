@@ -267,40 +267,90 @@ private Q_SLOTS:
 
     // A page that cannot load: the app's own panel instead of the engine's
     // error page, in both languages and themes; its Reload brings the page back.
+    // Buttons a student can see with that text.
+    QList<QQuickItem *> shownButtons(QQuickItem *from, const QString &text) const
+    {
+        QList<QQuickItem *> out;
+        if (!from || !from->isVisible() || from->opacity() <= 0)
+            return out;
+        if (from->inherits("QQuickAbstractButton") && from->property("text").toString() == text)
+            out << from;
+        for (QQuickItem *c : from->childItems())
+            out << shownButtons(c, text);
+        return out;
+    }
+
+    QRectF sceneRect(const char *name) const
+    {
+        QQuickItem *i = item(name);
+        return i ? i->mapRectToScene(QRectF(0, 0, i->width(), i->height())) : QRectF();
+    }
+
+    // One tidy panel at every size: the banner names the button on screen,
+    // one "Reload" and one "Try a demo", nothing drawn over anything else.
     void loadFailure_data()
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<bool>("dark");
+        QTest::addColumn<QSize>("size");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("reload");
-        QTest::newRow("en light") << "en" << false << "Couldn't open the sign-in page" << "Reload";
-        QTest::newRow("pl dark") << "pl" << true << "Nie udało się otworzyć strony logowania" << "Wczytaj ponownie";
+        QTest::addColumn<QString>("demo");
+        const QString en[] = {QStringLiteral("Couldn't open the sign-in page"), QStringLiteral("Reload"), QStringLiteral("Try a demo")};
+        const QString pl[] = {QStringLiteral("Nie udało się otworzyć strony logowania"), QStringLiteral("Wczytaj ponownie"), QStringLiteral("Wypróbuj demo")};
+        for (const QSize size : {QSize(1024, 720), QSize(360, 560)}) {
+            const QByteArray at = QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height());
+            QTest::newRow("en light " + at) << "en" << false << size << en[0] << en[1] << en[2];
+            QTest::newRow("pl dark " + at) << "pl" << true << size << pl[0] << pl[1] << pl[2];
+        }
     }
 
     void loadFailure()
     {
         QFETCH(QString, language);
         QFETCH(bool, dark);
+        QFETCH(QSize, size);
         m_settings->setAppearance(dark ? AppAppearance::dark : AppAppearance::light);
         m_server->setFailPageLoad(true);
         open();
         m_language->setLanguage(language);
+        m_window->resize(size);
+        QTRY_COMPARE(m_window->contentItem()->size(), QSizeF(size));
         QTRY_COMPARE_WITH_TIMEOUT(controller()->notice(), QStringLiteral("loadFailed"), 20000);
         if (language == QLatin1String("en"))
             QCOMPARE(item("noticeText")->property("text").toString(),
-                     QStringLiteral("The sign-in page could not finish loading. Check your connection, then choose Reload in sign-in options."));
+                     QStringLiteral("The sign-in page could not finish loading. Check your connection, then choose Reload."));
         QVERIFY(visible("signInFailure"));
         QVERIFY(!visible("webLoader"));
         QTEST(item("failureTitle")->property("text").toString(), "title");
         QTEST(item("failureReload")->property("text").toString(), "reload");
-        QVERIFY(visible("failureDemo"));
+        // The banner names the one Reload on screen; one way into the sample school.
+        QFETCH(QString, reload);
+        QFETCH(QString, demo);
+        QVERIFY(item("noticeText")->property("text").toString().contains(reload));
+        QCOMPARE(shownButtons(m_window->contentItem(), reload).size(), 1);
+        QCOMPARE(shownButtons(m_window->contentItem(), demo).size(), 1);
+        QVERIFY2(!sceneRect("optionsButton").intersects(sceneRect("noticeBar")), "Options lies over the banner");
+        QVERIFY2(!sceneRect("screenTitle").intersects(sceneRect("noticeBar")), "the title runs under the banner");
+        QVERIFY(!sceneRect("screenTitle").intersects(sceneRect("optionsButton")));
+        // The panel keeps to its place: what does not fit scrolls inside it.
+        const QRectF panel = sceneRect("signInFailure");
+        QVERIFY(!panel.intersects(sceneRect("demoButton")));
+        QVERIFY(!panel.intersects(sceneRect("noticeBar")));
+        QVERIFY(item("signInFailure")->property("clip").toBool());
         TOLLO_VERIFY_ACCESSIBLE(m_window.get());
-        screenshot(QStringLiteral("login_failed_%1_%2").arg(language, dark ? QStringLiteral("dark") : QStringLiteral("light")));
+        screenshot(QStringLiteral("login_failed_%1_%2_%3x%4")
+                       .arg(language, dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                       .arg(size.width())
+                       .arg(size.height()));
 
         // The school is back: Reload on the panel loads the page again.
         m_server->setFailPageLoad(false);
-        QQuickItem *reload = item("failureReload");
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, reload->mapToScene(QPointF(reload->width() / 2, reload->height() / 2)).toPoint());
+        QQuickItem *reloadButton = item("failureReload");
+        QQuickItem *panelItem = item("signInFailure"); // a short window scrolls to it
+        panelItem->setProperty("contentY", qMax(0.0, panelItem->property("contentHeight").toReal() - panelItem->height()));
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {},
+                          reloadButton->mapToScene(QPointF(reloadButton->width() / 2, reloadButton->height() / 2)).toPoint());
         QCOMPARE(controller()->notice(), QString());
         QVERIFY(!visible("signInFailure"));
         QTRY_VERIFY_WITH_TIMEOUT(m_server->webRequests(QStringLiteral("/auth/token")) > 0, 20000);

@@ -28,7 +28,8 @@ Page {
         case "timedOut":
             return qsTr("Sign-in is taking longer than expected. Continue on the ESKRA page, or choose Reload in sign-in options.")
         case "loadFailed":
-            return qsTr("The sign-in page could not finish loading. Check your connection, then choose Reload in sign-in options.")
+            // The panel under it has the button this names.
+            return qsTr("The sign-in page could not finish loading. Check your connection, then choose Reload.")
         case "needsInput":
             return qsTr("ESKRA needs another step. Continue on the sign-in page.")
         }
@@ -39,16 +40,24 @@ Page {
         anchors.fill: parent
         spacing: 0
 
-        // Title row with the options menu.
-        RowLayout {
+        // Title row with the options menu. Anchored rather than laid out, so
+        // the row grows with a title that wraps (Polish, narrow windows)
+        // instead of letting it run under the banner.
+        Item {
             Layout.fillWidth: true
             Layout.leftMargin: 16
             Layout.rightMargin: 8
             Layout.topMargin: 8
             Layout.bottomMargin: 4
+            implicitHeight: Math.max(titleLabel.implicitHeight, optionsButton.implicitHeight)
 
             Label {
-                Layout.fillWidth: true
+                id: titleLabel
+                objectName: "screenTitle"
+                anchors.left: parent.left
+                anchors.right: optionsButton.left
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
                 text: screen.title
                 font.pixelSize: 22
                 font.weight: Font.DemiBold
@@ -60,6 +69,8 @@ Page {
             OutlinedButton {
                 id: optionsButton
                 objectName: "optionsButton"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("Options")
                 onClicked: optionsMenu.visible ? optionsMenu.close() : optionsMenu.open()
 
@@ -125,8 +136,10 @@ Page {
             }
         }
 
-        // How to sign in, and the remembered e-mail.
+        // How to sign in, and the remembered e-mail; not while there is no page to sign in on.
         Rectangle {
+            objectName: "infoBar"
+            visible: !failure.visible
             Layout.fillWidth: true
             Layout.leftMargin: 16
             Layout.rightMargin: 16
@@ -233,18 +246,31 @@ Page {
                 }
             }
 
-            // The page could not load, or the web engine cannot run on this device.
-            Rectangle {
+            // The page could not load, or the web engine cannot run on this
+            // device. Scrolls in a short window rather than run onto the
+            // footer, which keeps the one "Try a demo".
+            Flickable {
                 id: failure
                 objectName: "signInFailure"
                 readonly property bool engineMissing: webLoader.status === Loader.Error || !SchoolWeb.profile
                 anchors.fill: parent
                 visible: engineMissing || controller.notice === "loadFailed"
-                color: Theme.background
+                clip: true
+                contentWidth: width
+                contentHeight: Math.max(height, failureColumn.implicitHeight + 32)
+                boundsBehavior: Flickable.StopAtBounds
+
+                Rectangle {
+                    width: failure.contentWidth
+                    height: failure.contentHeight
+                    color: Theme.background
+                }
 
                 Column {
+                    id: failureColumn
+                    objectName: "failureColumn"
                     anchors.centerIn: parent
-                    width: Math.min(parent.width - 32, 440)
+                    width: Math.min(failure.width - 32, 440)
                     spacing: 12
 
                     Icon {
@@ -265,32 +291,12 @@ Page {
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                     }
-                    Text {
-                        objectName: "failureText"
-                        visible: !failure.engineMissing
-                        width: parent.width
-                        horizontalAlignment: Text.AlignHCenter
-                        wrapMode: Text.Wrap
-                        text: qsTr("Your school's sign-in page didn't load. Check your internet connection, then load it again.")
-                        font: Theme.type.font("bodyMedium")
-                        color: Theme.tollo.secondaryText
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
-                    }
-                    Row {
+                    FilledButton {
+                        objectName: "failureReload"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        spacing: 12
-                        FilledButton {
-                            objectName: "failureReload"
-                            visible: !failure.engineMissing
-                            text: qsTr("Reload", "the failure panel's button, worded as the notice above it")
-                            onClicked: controller.reload()
-                        }
-                        OutlinedButton {
-                            objectName: "failureDemo"
-                            text: qsTr("Try a demo")
-                            onClicked: controller.tryDemo()
-                        }
+                        visible: !failure.engineMissing
+                        text: qsTr("Reload", "the failure panel's button, worded as the notice above it")
+                        onClicked: controller.reload()
                     }
                 }
             }
