@@ -11,7 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <linux/capability.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -72,6 +76,39 @@ int keepSaving(const QString &dir)
         store.append(user(text + QString::number(i)), QStringLiteral("big"));
 }
 
+// Root reads and writes past file modes. The rows about modes need the
+// process to obey them, as a student's would: the override goes, for this
+// thread and every thread started after it.
+bool obeyFileModes()
+{
+    if (::geteuid() != 0)
+        return true;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+// Files above this size cannot be written while it is set: a folder with little room left.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_old); }
+
+private:
+    rlimit m_old{};
+};
+
 } // namespace
 
 class TestChatStore : public QObject
@@ -91,7 +128,20 @@ class TestChatStore : public QObject
         return name;
     }
 
+    // The files beside the chats file that hold a set-aside copy.
+    QList<QByteArray> keptAside()
+    {
+        QList<QByteArray> out;
+        const QDir dir(*storage().directory());
+        for (const QFileInfo &info : dir.entryInfoList({QStringLiteral("tollo_chats.unreadable*")}, QDir::Files)) {
+            QFile::setPermissions(info.absoluteFilePath(), QFile::ReadOwner | QFile::WriteOwner);
+            out << readAll(info.absoluteFilePath());
+        }
+        return out;
+    }
+
 private Q_SLOTS:
+    void initTestCase() { QVERIFY(obeyFileModes()); }
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
@@ -127,6 +177,7 @@ private Q_SLOTS:
         QCOMPARE(c1->updatedAt, QDateTime(QDate(2025, 3, 12), QTime(9, 1, 30), Qt::UTC));
 
         // Written in the table's key order; optional members only when present.
+        store.flush();
         const Json file = *JsonUtil::parse(readAll(chatsFile()));
         QCOMPARE(file.size(), size_t(2));
         std::vector<std::string> keys;
@@ -176,6 +227,7 @@ private Q_SLOTS:
 
         // The first save keeps the file it could not read whole beside the new one.
         store.append(user(QStringLiteral("new")), QStringLiteral("ok"));
+        store.flush();
         QCOMPARE(readAll(path(QString::fromLatin1(ChatStore::unreadableFileName))), file);
         QCOMPARE(ChatStore(storage()).conversations().size(), 2);
     }
@@ -201,6 +253,7 @@ private Q_SLOTS:
         // unreadable file once a new chat replaces it.
         QVERIFY(QFile::exists(path(file)));
         store.append(user(QStringLiteral("hello")), QStringLiteral("n"));
+        store.flush();
         QCOMPARE(readAll(path(QString::fromLatin1(ChatStore::unreadableFileName))), content);
         QVERIFY(QFile::exists(path(file)));
         QCOMPARE(ChatStore(storage()).conversations().size(), 1);
@@ -330,6 +383,7 @@ private Q_SLOTS:
         QSignalSpy changed(&store, &ChatStore::changed);
         store.deleteConversation(QStringLiteral("d"));
         QCOMPARE(changed.size(), 1);
+        store.flush();
         QVERIFY(!QFile::exists(path(a)) && !QFile::exists(path(b)));
         QVERIFY(QFile::exists(outside) && QFile::exists(path(other)));
         QCOMPARE(ChatStore(storage()).conversations().size(), 1);
@@ -338,6 +392,7 @@ private Q_SLOTS:
         const QString orphan = attachment("orphan");
         QVERIFY(writeFile(path(QStringLiteral("tollo_cache_v2.json")), "{}"));
         store.clearAll();
+        store.flush();
         QVERIFY(store.conversations().isEmpty());
         QVERIFY(!QFile::exists(path(other)) && !QFile::exists(path(orphan)));
         QVERIFY(QFile::exists(path(QStringLiteral("tollo_cache_v2.json"))) && QFile::exists(outside));
@@ -360,6 +415,7 @@ private Q_SLOTS:
         f.close();
         store.append(assistant(QStringLiteral("answer")), QStringLiteral("s"));
         store.commit();
+        store.flush();
         struct stat after {};
         QCOMPARE(::stat(QFile::encodeName(file).constData(), &after), 0);
         QCOMPARE(after.st_ino, before.st_ino);
