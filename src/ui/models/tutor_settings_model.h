@@ -8,6 +8,10 @@
 
 #include "screen_model.h"
 
+#include "ai_error.h"
+
+#include <optional>
+
 // What the tutor settings screen shows and changes. The key itself never
 // comes back from the secret store to the screen: only whether one is saved.
 class TutorSettingsModel : public ScopeModel
@@ -88,6 +92,13 @@ private:
     QCoro::Task<void> runRemove();
     QCoro::Task<void> runDiscover();
     QCoro::Task<void> runTest();
+    // Why discovery or the test failed, kept as the cause so that its text
+    // follows the language.
+    struct Failure {
+        std::optional<AiException> error;
+        // Discovery: the key reaches no model. The test: an answer that could not be read.
+        bool other = false;
+    };
 
     QVariantList m_providers;
     QString m_providerName;
@@ -103,7 +114,9 @@ private:
     bool m_demo = false;
     bool m_savingKey = false;
     bool m_discovering = false;
+    std::optional<Failure> m_discoverFailure;
     QString m_discoverError;
     TestState m_testState = TestState::NotRun;
+    std::optional<Failure> m_testFailure;
     QString m_testError;
 };
