@@ -166,8 +166,8 @@ void ChatFileWriter::perform(const Job &job)
             list->keepUnreadable->store(false);
         }
         Json out = Json::array();
-        for (const Conversation &c : list->conversations)
-            out.push_back(toJson(c));
+        for (const auto &c : list->conversations)
+            out.push_back(toJson(*c));
         try {
             storage.writeJson(list->name, out);
         } catch (const StorageException &e) {

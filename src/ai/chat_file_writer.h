@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 // Writes the tutor's files on a thread of its own, so the window never waits
 // for the disk. Jobs run in the order they were given, each file replaced
@@ -31,7 +32,8 @@ public:
         QString name;
         // Where a file that did not load whole goes before it is replaced.
         QString asideName;
-        QList<Conversation> conversations;
+        // Copies made when a conversation last changed, shared from save to save.
+        std::vector<std::shared_ptr<const Conversation>> conversations;
         // True while the file on disk holds what did not load; cleared once it is set aside.
         std::shared_ptr<std::atomic_bool> keepUnreadable;
     };

@@ -146,27 +146,42 @@ void ChatStore::load()
     }
 }
 
+namespace {
+
+// Whether a copy still holds what the conversation holds. Any change to the
+// messages detaches them from the copy's, so comparing where they live is
+// enough; the store's own changes to the other fields drop the copy.
+bool unchangedSince(const Conversation &copy, const Conversation &now)
+{
+    return copy.messages.constData() == now.messages.constData() && copy.messages.size() == now.messages.size();
+}
+
+} // namespace
+
 void ChatStore::save()
 {
     if (!m_storage.directory())
         return;
-    // A copy of the list shares every message with it; the writer serialises it.
     QSet<QString> unfinished;
     for (const QString &conversationId : std::as_const(m_writing))
         unfinished.insert(conversationId);
     ChatFileWriter::ChatList list{&m_storage, QString::fromLatin1(fileName), QString::fromLatin1(unreadableFileName), {}, m_keepUnreadable};
-    list.conversations.reserve(qsizetype(m_conversations.size()));
+    list.conversations.reserve(m_conversations.size());
     for (const auto &c : m_conversations) {
         if (c->messages.isEmpty())
             continue;
-        if (!unfinished.contains(c->id)) {
-            list.conversations.append(*c);
+        if (unfinished.contains(c->id)) {
+            auto kept = std::make_shared<Conversation>(*c);
+            kept->messages.removeIf([&](const ChatMessage &m) { return m_writing.contains(m.id); });
+            m_saved.remove(c.get());
+            if (!kept->messages.isEmpty())
+                list.conversations.push_back(std::move(kept));
             continue;
         }
-        Conversation kept = *c;
-        kept.messages.removeIf([&](const ChatMessage &m) { return m_writing.contains(m.id); });
-        if (!kept.messages.isEmpty())
-            list.conversations.append(std::move(kept));
+        std::shared_ptr<const Conversation> &copy = m_saved[c.get()];
+        if (!copy || !unchangedSince(*copy, *c))
+            copy = std::make_shared<const Conversation>(*c);
+        list.conversations.push_back(copy);
     }
     ChatFileWriter::instance().writeChats(std::move(list));
 }
@@ -249,6 +264,7 @@ void ChatStore::append(ChatMessage message, const QString &id)
         c.title = titleFor(message);
     c.messages.append(std::move(message));
     c.updatedAt = SchoolTime::now().toUTC();
+    m_saved.remove(&c);
     save();
     Q_EMIT changed();
 }
@@ -285,6 +301,7 @@ void ChatStore::deleteConversation(const QString &id)
     for (auto it = m_conversations.begin(); it != m_conversations.end();) {
         if ((*it)->id == id) {
             deleteAttachments(**it);
+            m_saved.remove(it->get());
             it = m_conversations.erase(it);
         } else {
             ++it;
@@ -301,6 +318,7 @@ bool ChatStore::deleteUndoably(const QString &id)
         return false;
     forgetDeleted();
     m_deletedAt = it - m_conversations.begin();
+    m_saved.remove(it->get());
     m_deleted = std::move(*it);
     m_conversations.erase(it);
     // An answer still being written into it is not brought back half done.
@@ -331,6 +349,7 @@ void ChatStore::forgetDeleted()
 void ChatStore::clearAll()
 {
     m_deleted.reset();
+    m_saved.clear();
     for (const auto &c : m_conversations)
         deleteAttachments(*c);
     m_conversations.clear();
@@ -377,6 +396,7 @@ void ChatStore::rename(const QString &id, const QString &title)
     if (!c || cut.isEmpty() || cut == c->title)
         return;
     c->title = cut;
+    m_saved.remove(c);
     save();
     Q_EMIT changed();
 }
@@ -385,6 +405,7 @@ void ChatStore::setHintsFirst(const QString &id)
 {
     if (Conversation *c = conversation(id)) {
         c->hintsFirst = false;
+        m_saved.remove(c);
         save();
     } else {
         m_pendingHintsFirst.insert(id, false);

@@ -109,6 +109,10 @@ private:
     QHash<QString, bool> m_pendingHintsFirst;
     bool m_hintsFirstByDefault = false;
     bool m_usesPreviousChatContext = true;
+    // What the last save handed over of each conversation. A copy shares its
+    // messages with the conversation until that changes them, so an unchanged
+    // conversation is seen at once and not copied again.
+    QHash<const Conversation *, std::shared_ptr<const Conversation>> m_saved;
     // The last conversation deleted undoably, and where it stood.
     std::unique_ptr<Conversation> m_deleted;
     qsizetype m_deletedAt = 0;

@@ -19,6 +19,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <optional>
 
 // The conversations file, its attachment files and the excerpts of earlier
 // chats, on real files in a temporary application-support directory.
@@ -285,6 +286,57 @@ private Q_SLOTS:
             QCOMPARE(store.conversations().size(), 1);
             QVERIFY(store.conversation(QStringLiteral("big"))->messages.size() >= 1500);
         }
+    }
+
+    // A history the store could not read is never replaced, and a set-aside
+    // that fails once never stops the saves after it.
+    void storedHistoryIsNeverLost_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("file unreadable by its mode") << QStringLiteral("unreadable");
+        QTest::newRow("set-aside into a full folder") << QStringLiteral("full");
+        QTest::newRow("set-aside name taken by a folder") << QStringLiteral("taken");
+        QTest::newRow("read-only folder, writable later") << QStringLiteral("read-only");
+    }
+    void storedHistoryIsNeverLost()
+    {
+        QFETCH(QString, fault);
+        QByteArray before;
+        if (fault == QLatin1String("unreadable")) {
+            {
+                ChatStore old(storage());
+                old.append(user(QStringLiteral("my old chat")), QStringLiteral("old"));
+            }
+            before = readAll(chatsFile());
+            QVERIFY(before.contains("my old chat"));
+            QVERIFY(QFile::setPermissions(chatsFile(), {}));
+        } else {
+            // Damaged, and larger than the room left in the full folder.
+            before = "[{\"id\":\"cut\"," + QByteArray(600'000, ' ');
+            QVERIFY(writeFile(chatsFile(), before));
+        }
+        if (fault == QLatin1String("taken")) {
+            const QString taken = path(QString::fromLatin1(ChatStore::unreadableFileName));
+            QVERIFY(QDir().mkpath(taken) && writeFile(taken + QStringLiteral("/inside"), "x"));
+        }
+        const QString dir = *storage().directory();
+        {
+            std::optional<FileSizeLimit> full;
+            if (fault == QLatin1String("full"))
+                full.emplace(100'000);
+            ChatStore store(storage());
+            QVERIFY(store.conversations().isEmpty());
+            if (fault == QLatin1String("read-only"))
+                QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
+            store.append(user(QStringLiteral("first new chat")), QStringLiteral("a"));
+            store.flush();
+            QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            store.append(user(QStringLiteral("second new chat")), QStringLiteral("b"));
+        }
+        ChatStore again(storage());
+        QCOMPARE(again.conversations().size(), 2);
+        QVERIFY(again.conversation(QStringLiteral("a")) && again.conversation(QStringLiteral("b")));
+        QVERIFY2(keptAside().contains(before), "the history that could not be read is gone");
     }
 
     void titles_data()
