@@ -116,7 +116,7 @@ int measure(const QString &dir)
             ChatSession session(id);
             const auto recent = store.recent();
             const QString excerpts = store.previousChatContext(QStringLiteral("small"), QStringLiteral("How do I balance a quadratic equation in the experiment?"));
-            const QList<AiChatMessage> sent = chat ? ChatSession::requestMessages(*chat) : QList<AiChatMessage>();
+            const QList<AiChatMessage> sent = chat ? ChatSession::requestMessages(*chat, store) : QList<AiChatMessage>();
             ChatMessage next;
             next.role = QStringLiteral("user");
             next.text = QStringLiteral("And one more question about vectors");

@@ -35,8 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)
         return 0;
-    const AiProvider provider = allAiProviders[data[0] % 3];
-    quint32 seed = data[0] / 3 + 1;
+    // The same pick as the seeds' check in the parser's tests.
+    const AiProvider provider = allAiProviders[data[0] % allAiProviders.size()];
+    quint32 seed = data[0] / allAiProviders.size() + 1;
     const QByteArrayView body(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
 
     // Chunks of 1 to 64 bytes from a small generator seeded by the first byte.

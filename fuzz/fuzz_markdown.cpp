@@ -5,8 +5,8 @@
 //  - rich text with markup the reply did not get from us,
 //  - a text parsed in two steps (cut where the first byte says, resumed
 //    from the resume point) that differs from parsing it whole.
-// Some short inputs are also repeated into a long text, where anything
-// quadratic runs into the time limit.
+// Inputs stay short so that many run each second; the growth on long text is
+// measured by bench_markdown_scale.
 #include "markdown.h"
 
 #include <cstddef>
@@ -111,14 +111,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (text.size() <= 512)
         check(runs(text) == patternRuns(text));
     exercise(text, cutByte);
-
-    // One input in eight, picked by the first byte, keeps the runs fast.
-    if (!text.isEmpty() && text.size() < 256 && cutByte % 8 == 0) {
-        QString longText;
-        while (longText.size() < 32'000)
-            longText += text;
-        Markdown::inlineRuns(longText);
-        exercise(longText, cutByte);
-    }
     return 0;
 }

@@ -248,6 +248,10 @@
         <source>Rename</source>
         <translation>Zmień nazwę</translation>
     </message>
+    <message>
+        <source>Deleted “%1”</source>
+        <translation>Usunięto „%1”</translation>
+    </message>
 </context>
 <context>
     <name>ChatSession</name>

@@ -105,10 +105,15 @@ struct ChatSession::Turn {
     ChatStore *chats = nullptr;
     const L *strings = nullptr;
     QString question;
+    // The student asked for a web search in so many words.
+    bool asks = false;
     bool demo = false;
+    // Whether the provider can search the web at all.
+    bool searches = false;
     bool available = false;
     AiProvider provider = AiProvider::gemini;
     QString model;
+    std::optional<QString> key;
 
     bool polish() const { return strings->isPolish(); }
 };
@@ -194,7 +199,10 @@ void ChatSession::dispose()
     m_disposed = true;
     if (m_busy && m_turnChats) {
         removePlaceholder(*m_turnChats);
-        m_turnChats->touch();
+        if (m_pendingId)
+            m_turnChats->doneWriting(*m_pendingId);
+        // Saved without the answer it was writing.
+        m_turnChats->commit();
     }
     m_busy = m_searching = m_streaming = false;
     m_pendingId.reset();
@@ -230,14 +238,10 @@ void ChatSession::failTurn(ChatStore &chats, const QString &text)
 {
     removePlaceholder(chats);
     m_error = text;
-    m_pendingId.reset();
-    m_busy = false;
-    m_searching = false;
-    chats.commit();
-    notify();
+    endTurn(chats);
 }
 
-QList<AiChatMessage> ChatSession::requestMessages(const Conversation &conversation)
+QList<AiChatMessage> ChatSession::requestMessages(const Conversation &conversation, const ChatStore &chats)
 {
     const QList<ChatMessage> &all = conversation.messages;
     qsizetype lastSendable = -1, lastUser = -1;
@@ -250,7 +254,9 @@ QList<AiChatMessage> ChatSession::requestMessages(const Conversation &conversati
     }
     const qsizetype question = lastUser >= 0 ? lastUser : lastSendable;
     QList<AiChatMessage> out;
-    for (qsizetype i = 0; i < all.size(); ++i) {
+    // The question is the newest message sent: an answer to it that was cut
+    // off is not sent, so the model answers afresh instead of going on.
+    for (qsizetype i = 0; i <= question; ++i) {
         const ChatMessage &m = all[i];
         if (!sendable(m))
             continue;
@@ -258,12 +264,8 @@ QList<AiChatMessage> ChatSession::requestMessages(const Conversation &conversati
         sent.role = m.isUser() ? ChatRole::user : ChatRole::assistant;
         sent.text = m.aiContext.value_or(m.text);
         if (i == question) {
-            Storage *storage = Storage::isOpen() ? &Storage::instance() : nullptr;
-            for (qsizetype f = 0; f < m.attachmentFiles.size() && storage; ++f) {
-                const QString &file = m.attachmentFiles[f];
-                if (!ChatStore::isAttachmentFileName(file))
-                    continue;
-                const auto bytes = storage->readBytes(file);
+            for (qsizetype f = 0; f < m.attachmentFiles.size(); ++f) {
+                const auto bytes = chats.attachment(m.attachmentFiles[f]);
                 if (!bytes)
                     continue;
                 const QString mime = m.attachmentMimes.value(f);
@@ -301,15 +303,8 @@ QCoro::Task<void> ChatSession::send(AiStore &ai, std::optional<QString> aiContex
     message.text = trimmed;
     message.aiContext = std::move(aiContext);
     for (const PendingAttachment &a : taken) {
-        const QString file = QString::fromLatin1(ChatStore::attachmentPrefix) + newChatId();
-        try {
-            if (Storage::isOpen())
-                Storage::instance().writeBytes(file, a.bytes);
-        } catch (const StorageException &) {
-            // The message still names it; a missing file is skipped when sending.
-        }
         message.attachmentNames << a.name;
-        message.attachmentFiles << file;
+        message.attachmentFiles << chats.storeAttachment(a.bytes);
         message.attachmentMimes << a.mimeType;
     }
     chats.append(std::move(message), m_conversationId);
@@ -328,12 +323,33 @@ QCoro::Task<void> ChatSession::retry(AiStore &ai, AppState &state, ChatStore &ch
 QCoro::Task<void> ChatSession::runTurn(AiStore &ai, AppState &state, ChatStore &chats, const L &strings)
 {
     const QPointer<ChatSession> self(this);
-    const auto alive = [&] { return self && !self->gone(); };
-    if (m_disposed)
+    std::optional<Turn> turn = beginTurn(ai, state, chats, strings);
+    if (!turn)
         co_return;
+    if (turn->asks || (turn->demo && turn->available && DemoTutor::wantsSearch(turn->question))) {
+        auto search = webSearch(*turn);
+        co_await std::move(search);
+        co_return;
+    }
+    auto opening = openStream(*turn);
+    std::optional<QCoro::AsyncGenerator<QString>> pieces = co_await std::move(opening);
+    if (!pieces || !self || gone())
+        co_return;
+    auto streaming = streamAnswer(*turn, *pieces);
+    const std::optional<QString> reply = co_await std::move(streaming);
+    if (!reply || !self || gone())
+        co_return;
+    auto finishing = finishTurn(*turn, *reply);
+    co_await std::move(finishing);
+}
+
+std::optional<ChatSession::Turn> ChatSession::beginTurn(AiStore &ai, AppState &state, ChatStore &chats, const L &strings)
+{
+    if (m_disposed)
+        return std::nullopt;
     Conversation *conversation = chats.conversation(m_conversationId);
     if (!conversation)
-        co_return;
+        return std::nullopt;
     m_busy = true;
     m_error.reset();
     notify();
@@ -353,7 +369,7 @@ QCoro::Task<void> ChatSession::runTurn(AiStore &ai, AppState &state, ChatStore &
     if (!last) {
         m_busy = false;
         notify();
-        co_return;
+        return std::nullopt;
     }
     Turn turn;
     turn.ai = &ai;
@@ -363,83 +379,100 @@ QCoro::Task<void> ChatSession::runTurn(AiStore &ai, AppState &state, ChatStore &
     turn.question = last->text;
     const bool hasAttachments = !last->attachmentFiles.isEmpty();
     const bool forbids = TutorSearchDecision::forbidsSearch(turn.question);
-    const bool asks = !forbids && TutorSearchDecision::asksForSearch(turn.question);
+    turn.asks = !forbids && TutorSearchDecision::asksForSearch(turn.question);
     turn.demo = usesDemoTutor(state, ai);
     // A model on the student's computer has no search tool.
-    const bool searches = turn.demo || aiProviderWire(ai.provider()).webSearch;
-    turn.available = searches && ai.automaticWebSearch() && !forbids && !hasAttachments && !last->aiContext;
-    if (asks && hasAttachments) {
+    turn.searches = turn.demo || aiProviderWire(ai.provider()).webSearch;
+    turn.available = turn.searches && ai.automaticWebSearch() && !forbids && !hasAttachments && !last->aiContext;
+    if (turn.asks && hasAttachments) {
         m_error = strings.translate("ChatSession", "Web search uses a text question. Remove the attachments and ask again.");
         m_busy = false;
         notify();
-        co_return;
+        return std::nullopt;
     }
-    if (asks && !searches) {
+    if (turn.asks && !turn.searches) {
         m_error = searchUnavailableText(strings);
         m_busy = false;
         notify();
-        co_return;
+        return std::nullopt;
     }
 
+    // The answer is written into this message; no save takes it until it is done.
     ChatMessage answer;
     answer.role = QStringLiteral("assistant");
     m_pendingId = answer.id;
+    chats.markWriting(m_conversationId, answer.id);
     conversation->messages.append(std::move(answer));
     m_turnChats = &chats;
     chats.touch();
 
     turn.provider = ai.provider();
     turn.model = ai.model();
-    if (asks || (turn.demo && turn.available && DemoTutor::wantsSearch(turn.question))) {
-        auto search = webSearch(turn, std::nullopt);
-        co_await std::move(search);
-        co_return;
-    }
+    return turn;
+}
 
-    std::optional<QString> key;
-    std::optional<QCoro::AsyncGenerator<QString>> pieces;
-    if (turn.demo) {
-        pieces.emplace(DemoTutor::stream(DemoTutor::reply(turn.polish())));
-    } else {
-        auto reading = ai.key(turn.provider);
-        key = co_await std::move(reading);
-        if (!alive())
-            co_return;
-        if ((!key || key->isEmpty()) && aiProviderWire(turn.provider).keyRequired) {
-            failTurn(chats, aiErrorText(strings, AiException(AiErrorKind::noKey)));
-            co_return;
-        }
-        if (turn.model.isEmpty()) {
-            failTurn(chats, strings.translate("ChatSession", "No model chosen. Choose one in Tutor settings."));
-            co_return;
-        }
-        conversation = chats.conversation(m_conversationId);
-        if (!conversation) {
-            failTurn(chats, readFailureText(strings));
-            co_return;
-        }
-        const QList<AiChatMessage> messages = requestMessages(*conversation);
-        const QString system = TutorPrompt::stableSystemPrompt(state, ai.answerMode(), searches && ai.automaticWebSearch());
-        const QString context = TutorPrompt::turnContext(state, chats.hintsFirst(m_conversationId),
-                                                         chats.previousChatContext(m_conversationId, turn.question), turn.question,
-                                                         TutorSearchDecision::turnNote(turn.available));
-        m_service.setLocalServer(ai.localServer());
-        pieces.emplace(m_service.stream(key.value_or(QString()), messages, turn.model, turn.provider, system, context));
+QCoro::Task<std::optional<QCoro::AsyncGenerator<QString>>> ChatSession::openStream(Turn &turn)
+{
+    using Pieces = std::optional<QCoro::AsyncGenerator<QString>>;
+    if (turn.demo)
+        co_return Pieces(DemoTutor::stream(DemoTutor::reply(turn.polish())));
+    const QPointer<ChatSession> self(this);
+    ChatStore &chats = *turn.chats;
+    auto reading = turn.ai->key(turn.provider);
+    turn.key = co_await std::move(reading);
+    if (!self || gone())
+        co_return Pieces();
+    if ((!turn.key || turn.key->isEmpty()) && aiProviderWire(turn.provider).keyRequired) {
+        failTurn(chats, aiErrorText(*turn.strings, AiException(AiErrorKind::noKey)));
+        co_return Pieces();
     }
+    if (turn.model.isEmpty()) {
+        failTurn(chats, turn.strings->translate("ChatSession", "No model chosen. Choose one in Tutor settings."));
+        co_return Pieces();
+    }
+    const Conversation *conversation = chats.conversation(m_conversationId);
+    if (!conversation) {
+        failTurn(chats, readFailureText(*turn.strings));
+        co_return Pieces();
+    }
+    AppState &state = *turn.state;
+    const QList<AiChatMessage> messages = requestMessages(*conversation, chats);
+    const QString system = TutorPrompt::stableSystemPrompt(state, turn.ai->answerMode(), turn.searches && turn.ai->automaticWebSearch());
+    const QString context = TutorPrompt::turnContext(state, chats.hintsFirst(m_conversationId),
+                                                     chats.previousChatContext(m_conversationId, turn.question), turn.question,
+                                                     TutorSearchDecision::turnNote(turn.available));
+    m_service.setLocalServer(turn.ai->localServer());
+    co_return Pieces(m_service.stream(turn.key.value_or(QString()), messages, turn.model, turn.provider, system, context));
+}
 
-    QString buffer;
+QCoro::Task<std::optional<QString>> ChatSession::streamAnswer(Turn &turn, QCoro::AsyncGenerator<QString> &pieces)
+{
+    const QPointer<ChatSession> self(this);
+    const auto alive = [&] { return self && !self->gone(); };
+    ChatStore &chats = *turn.chats;
+    // The reply grows by appending: into the shown answer once it cannot be
+    // the search marker, into `held` until then.
+    QString held;
+    bool maybeMarker = true;
     QElapsedTimer sinceRedraw;
     sinceRedraw.start();
     std::optional<QString> failure;
     m_stopRequested = false;
     m_streaming = true;
     try {
-        for (auto it = co_await pieces->begin(); it != pieces->end(); co_await ++it) {
+        for (auto it = co_await pieces.begin(); it != pieces.end(); co_await ++it) {
             if (!alive() || m_stopRequested)
                 break;
-            buffer += *it;
-            if (ChatMessage *p = placeholder(chats))
-                p->text = TutorSearchDecision::mightBeMarker(buffer) ? QString() : buffer;
+            ChatMessage *p = placeholder(chats);
+            if (maybeMarker) {
+                held += *it;
+                // Only the reply's start can be the marker; a long start is not.
+                maybeMarker = held.size() <= markerProbeLength && TutorSearchDecision::mightBeMarker(held);
+                if (!maybeMarker && p)
+                    p->text = std::exchange(held, QString());
+            } else if (p) {
+                p->text += *it;
+            }
             if (sinceRedraw.elapsed() > redrawIntervalMs) {
                 sinceRedraw.restart();
                 chats.touch();
@@ -451,47 +484,65 @@ QCoro::Task<void> ChatSession::runTurn(AiStore &ai, AppState &state, ChatStore &
             if (alive()) {
                 if (ChatMessage *p = placeholder(chats))
                     p->text = *e.partial();
-                m_error = aiErrorText(strings, e);
-                chats.commit();
+                held.clear();
+                maybeMarker = false;
+                m_error = aiErrorText(*turn.strings, e);
+                chats.touch();
             }
         } else {
-            failure = aiErrorText(strings, e);
+            failure = aiErrorText(*turn.strings, e);
         }
     } catch (...) {
-        failure = readFailureText(strings);
+        failure = readFailureText(*turn.strings);
     }
     if (!alive())
-        co_return;
+        co_return std::nullopt;
     m_streaming = false;
     // A stream ended by stop() keeps what arrived, whatever the ending said.
     if (std::exchange(m_stopRequested, false))
         failure.reset();
     if (failure) {
         failTurn(chats, *failure);
-        co_return;
+        co_return std::nullopt;
     }
+    if (maybeMarker)
+        co_return held;
+    const ChatMessage *p = placeholder(chats);
+    co_return p ? p->text : QString();
+}
 
-    if (TutorSearchDecision::requestsSearch(buffer)) {
+QCoro::Task<void> ChatSession::finishTurn(Turn &turn, const QString &reply)
+{
+    ChatStore &chats = *turn.chats;
+    if (TutorSearchDecision::requestsSearch(reply)) {
         if (turn.available) {
-            auto search = webSearch(turn, key);
+            auto search = webSearch(turn);
             co_await std::move(search);
         } else {
-            failTurn(chats, searchUnavailableText(strings));
+            failTurn(chats, searchUnavailableText(*turn.strings));
         }
         co_return;
     }
     if (ChatMessage *p = placeholder(chats)) {
-        p->text = stripDirectives(p->text);
+        p->text = stripDirectives(reply);
         if (p->text.isEmpty())
             removePlaceholder(chats);
     }
+    endTurn(chats);
+}
+
+void ChatSession::endTurn(ChatStore &chats)
+{
+    if (m_pendingId)
+        chats.doneWriting(*m_pendingId);
     m_pendingId.reset();
     m_busy = false;
+    m_searching = false;
     chats.commit();
     notify();
 }
 
-QCoro::Task<void> ChatSession::webSearch(Turn turn, std::optional<QString> key)
+QCoro::Task<void> ChatSession::webSearch(Turn &turn)
 {
     const QPointer<ChatSession> self(this);
     const auto alive = [&] { return self && !self->gone(); };
@@ -509,15 +560,15 @@ QCoro::Task<void> ChatSession::webSearch(Turn turn, std::optional<QString> key)
             auto call = DemoTutor::searchAnswer(turn.polish());
             answer = co_await std::move(call);
         } else {
-            if (!key) {
+            if (!turn.key) {
                 auto reading = turn.ai->key(turn.provider);
-                key = co_await std::move(reading);
+                turn.key = co_await std::move(reading);
                 if (!alive())
                     co_return;
             }
-            if (!key || key->isEmpty())
+            if (!turn.key || turn.key->isEmpty())
                 throw AiException(AiErrorKind::noKey);
-            auto call = m_webSearch.search(*key, turn.model, turn.provider, turn.question);
+            auto call = m_webSearch.search(*turn.key, turn.model, turn.provider, turn.question);
             answer = co_await std::move(call);
         }
     } catch (const TutorSearchException &e) {
@@ -539,8 +590,5 @@ QCoro::Task<void> ChatSession::webSearch(Turn turn, std::optional<QString> key)
         p->webPassages = answer->passages;
         p->webSuggestions = answer->renderedContent;
     }
-    m_pendingId.reset();
-    m_busy = false;
-    chats.commit();
-    notify();
+    endTurn(chats);
 }

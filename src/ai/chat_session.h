@@ -5,6 +5,7 @@
 #include "tutor_search.h"
 
 #include <QByteArray>
+#include <QCoroAsyncGenerator>
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QList>
@@ -53,6 +54,8 @@ public:
     static constexpr qsizetype textAttachmentLimit = 60000;
     // Observers of the store hear a streaming answer at most this often.
     static constexpr int redrawIntervalMs = 60;
+    // A reply whose start is longer than this is shown, whatever it might become.
+    static constexpr qsizetype markerProbeLength = 1024;
 
     // `connection`: where the providers are; by default the build's.
     explicit ChatSession(QString conversationId, AiConnection connection = AiConnection(), QObject *parent = nullptr);
@@ -89,16 +92,26 @@ public:
 
     // The conversation as it goes to the provider: the messages with text
     // or attachments, oldest first; only the last question carries its files.
-    static QList<AiChatMessage> requestMessages(const Conversation &conversation);
+    // The question is the last message sent; attachments come from the store.
+    static QList<AiChatMessage> requestMessages(const Conversation &conversation, const ChatStore &chats);
 
 Q_SIGNALS:
     void changed();
 
 private:
     struct Turn;
+    // A turn: begin (the question, the search decision, the placeholder),
+    // open the stream (the key, the request), stream, finish.
     QCoro::Task<void> runTurn(AiStore &ai, AppState &state, ChatStore &chats, const L &strings);
-    QCoro::Task<void> webSearch(Turn turn, std::optional<QString> key);
+    std::optional<Turn> beginTurn(AiStore &ai, AppState &state, ChatStore &chats, const L &strings);
+    QCoro::Task<std::optional<QCoro::AsyncGenerator<QString>>> openStream(Turn &turn);
+    // The whole reply, or none when the turn failed or the session went away.
+    QCoro::Task<std::optional<QString>> streamAnswer(Turn &turn, QCoro::AsyncGenerator<QString> &pieces);
+    QCoro::Task<void> finishTurn(Turn &turn, const QString &reply);
+    QCoro::Task<void> webSearch(Turn &turn);
     void failTurn(ChatStore &chats, const QString &text);
+    // The turn is over: the answer (if any) is done and saved.
+    void endTurn(ChatStore &chats);
     ChatMessage *placeholder(ChatStore &chats) const;
     void removePlaceholder(ChatStore &chats);
     void notify();

@@ -1,5 +1,6 @@
 #include "chat_store.h"
 
+#include "chat_file_writer.h"
 #include "prompt_text.h"
 
 #include "html_text.h"
@@ -7,6 +8,7 @@
 #include "storage.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
@@ -103,16 +105,33 @@ ChatStore::ChatStore(Storage &storage, QObject *parent)
     load();
 }
 
-ChatStore::~ChatStore() = default;
+ChatStore::~ChatStore()
+{
+    forgetDeleted();
+    flush();
+}
+
+void ChatStore::flush()
+{
+    ChatFileWriter::instance().flush();
+}
 
 void ChatStore::load()
 {
-    const auto bytes = m_storage.readBytes(QString::fromLatin1(fileName));
-    if (!bytes)
+    // What an earlier store of this process saved is read, not what was there before.
+    flush();
+    const QString name = QString::fromLatin1(fileName);
+    const auto bytes = m_storage.readBytes(name);
+    if (!bytes) {
+        // There but unreadable is not the same as absent: it must not be replaced by the next save.
+        const QString path = m_storage.filePath(name);
+        if (!path.isEmpty() && (QFileInfo(path).exists() || QFileInfo(path).isSymLink()))
+            *m_keepUnreadable = true;
         return;
+    }
     const auto root = JsonUtil::parse(*bytes);
     if (!root || !root->is_array()) {
-        m_keepUnreadable = true;
+        *m_keepUnreadable = true;
         return;
     }
     m_conversations.reserve(root->size());
@@ -120,37 +139,78 @@ void ChatStore::load()
         try {
             m_conversations.push_back(std::make_unique<Conversation>(conversationFromJson(item)));
         } catch (const JsonShapeError &) {
-            m_keepUnreadable = true;
+            *m_keepUnreadable = true;
         } catch (const Json::exception &) {
-            m_keepUnreadable = true;
+            *m_keepUnreadable = true;
         }
     }
 }
 
+namespace {
+
+// Whether a copy still holds what the conversation holds. Any change to the
+// messages detaches them from the copy's, so comparing where they live is
+// enough; the store's own changes to the other fields drop the copy.
+bool unchangedSince(const Conversation &copy, const Conversation &now)
+{
+    return copy.messages.constData() == now.messages.constData() && copy.messages.size() == now.messages.size();
+}
+
+} // namespace
+
 void ChatStore::save()
 {
-    const QString name = QString::fromLatin1(fileName);
-    if (m_keepUnreadable) {
-        // What could not be read is not thrown away by the first save.
-        const QString from = m_storage.filePath(name);
-        const QString to = m_storage.filePath(QString::fromLatin1(unreadableFileName));
-        if (QFile::exists(from)) {
-            QFile::remove(to);
-            if (!QFile::copy(from, to))
-                return;
-        }
-        m_keepUnreadable = false;
-    }
-    Json list = Json::array();
+    if (!m_storage.directory())
+        return;
+    QSet<QString> unfinished;
+    for (const QString &conversationId : std::as_const(m_writing))
+        unfinished.insert(conversationId);
+    ChatFileWriter::ChatList list{&m_storage, QString::fromLatin1(fileName), QString::fromLatin1(unreadableFileName), {}, m_keepUnreadable};
+    list.conversations.reserve(m_conversations.size());
     for (const auto &c : m_conversations) {
-        if (!c->messages.isEmpty())
-            list.push_back(toJson(*c));
+        if (c->messages.isEmpty())
+            continue;
+        if (unfinished.contains(c->id)) {
+            auto kept = std::make_shared<Conversation>(*c);
+            kept->messages.removeIf([&](const ChatMessage &m) { return m_writing.contains(m.id); });
+            m_saved.remove(c.get());
+            if (!kept->messages.isEmpty())
+                list.conversations.push_back(std::move(kept));
+            continue;
+        }
+        std::shared_ptr<const Conversation> &copy = m_saved[c.get()];
+        if (!copy || !unchangedSince(*copy, *c))
+            copy = std::make_shared<const Conversation>(*c);
+        list.conversations.push_back(copy);
     }
-    try {
-        m_storage.writeJson(name, list);
-    } catch (const StorageException &) {
-        // The previous file stays in place.
-    }
+    ChatFileWriter::instance().writeChats(std::move(list));
+}
+
+void ChatStore::markWriting(const QString &conversationId, const QString &messageId)
+{
+    m_writing.insert(messageId, conversationId);
+}
+
+void ChatStore::doneWriting(const QString &messageId)
+{
+    m_writing.remove(messageId);
+}
+
+QString ChatStore::storeAttachment(const QByteArray &bytes)
+{
+    const QString name = QString::fromLatin1(attachmentPrefix) + newChatId();
+    if (m_storage.directory())
+        ChatFileWriter::instance().writeBytes(m_storage, name, bytes);
+    return name;
+}
+
+std::optional<QByteArray> ChatStore::attachment(const QString &name) const
+{
+    if (!isAttachmentFileName(name) || !m_storage.directory())
+        return std::nullopt;
+    if (auto bytes = ChatFileWriter::instance().waiting(m_storage, name))
+        return bytes;
+    return m_storage.readBytes(name);
 }
 
 QList<const Conversation *> ChatStore::conversations() const
@@ -204,6 +264,7 @@ void ChatStore::append(ChatMessage message, const QString &id)
         c.title = titleFor(message);
     c.messages.append(std::move(message));
     c.updatedAt = SchoolTime::now().toUTC();
+    m_saved.remove(&c);
     save();
     Q_EMIT changed();
 }
@@ -229,8 +290,8 @@ void ChatStore::deleteAttachments(const Conversation &conversation)
 {
     for (const ChatMessage &m : conversation.messages) {
         for (const QString &file : m.attachmentFiles) {
-            if (isAttachmentFileName(file))
-                m_storage.remove(file);
+            if (isAttachmentFileName(file) && m_storage.directory())
+                ChatFileWriter::instance().remove(m_storage, file);
         }
     }
 }
@@ -240,6 +301,7 @@ void ChatStore::deleteConversation(const QString &id)
     for (auto it = m_conversations.begin(); it != m_conversations.end();) {
         if ((*it)->id == id) {
             deleteAttachments(**it);
+            m_saved.remove(it->get());
             it = m_conversations.erase(it);
         } else {
             ++it;
@@ -249,15 +311,56 @@ void ChatStore::deleteConversation(const QString &id)
     Q_EMIT changed();
 }
 
+bool ChatStore::deleteUndoably(const QString &id)
+{
+    const auto it = std::find_if(m_conversations.begin(), m_conversations.end(), [&](const auto &c) { return c->id == id; });
+    if (it == m_conversations.end())
+        return false;
+    forgetDeleted();
+    m_deletedAt = it - m_conversations.begin();
+    m_saved.remove(it->get());
+    m_deleted = std::move(*it);
+    m_conversations.erase(it);
+    // An answer still being written into it is not brought back half done.
+    m_deleted->messages.removeIf([&](const ChatMessage &m) { return m_writing.contains(m.id); });
+    save();
+    Q_EMIT changed();
+    return true;
+}
+
+QString ChatStore::undoDelete()
+{
+    if (!m_deleted)
+        return {};
+    const QString id = m_deleted->id;
+    const qsizetype at = std::min<qsizetype>(m_deletedAt, qsizetype(m_conversations.size()));
+    m_conversations.insert(m_conversations.begin() + at, std::move(m_deleted));
+    save();
+    Q_EMIT changed();
+    return id;
+}
+
+void ChatStore::forgetDeleted()
+{
+    if (const auto gone = std::move(m_deleted))
+        deleteAttachments(*gone);
+}
+
 void ChatStore::clearAll()
 {
+    m_deleted.reset();
+    m_saved.clear();
     for (const auto &c : m_conversations)
         deleteAttachments(*c);
     m_conversations.clear();
-    // Files of chats that could not be read go too, and so does a kept copy.
-    m_storage.deleteStartingWith(QString::fromLatin1(attachmentPrefix));
-    m_storage.remove(QString::fromLatin1(unreadableFileName));
-    m_keepUnreadable = false;
+    m_writing.clear();
+    // Files of chats that could not be read go too, and so do kept copies.
+    if (m_storage.directory()) {
+        ChatFileWriter &writer = ChatFileWriter::instance();
+        writer.removeStartingWith(m_storage, QString::fromLatin1(attachmentPrefix));
+        writer.removeStartingWith(m_storage, QString::fromLatin1(unreadableFileName).chopped(5));
+    }
+    *m_keepUnreadable = false;
     save();
     Q_EMIT changed();
 }
@@ -293,6 +396,7 @@ void ChatStore::rename(const QString &id, const QString &title)
     if (!c || cut.isEmpty() || cut == c->title)
         return;
     c->title = cut;
+    m_saved.remove(c);
     save();
     Q_EMIT changed();
 }
@@ -301,6 +405,7 @@ void ChatStore::setHintsFirst(const QString &id)
 {
     if (Conversation *c = conversation(id)) {
         c->hintsFirst = false;
+        m_saved.remove(c);
         save();
     } else {
         m_pendingHintsFirst.insert(id, false);

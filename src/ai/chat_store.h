@@ -7,7 +7,9 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Storage;
@@ -15,7 +17,8 @@ class Storage;
 // Every tutor conversation of this installation, in one JSON file, with the
 // attachment files of the student's messages, and the two tutor preferences
 // that belong to chats. Sessions edit messages in place, then commit().
-// Each change is followed by one changed().
+// Each change is followed by one changed(). Files are written on a thread of
+// their own, in order; flush() waits for them, and so does the destructor.
 class ChatStore : public QObject
 {
     Q_OBJECT
@@ -25,7 +28,8 @@ class ChatStore : public QObject
 
 public:
     static constexpr auto fileName = "tollo_chats.json";
-    // Where a file that could not be read whole is kept before it is first replaced.
+    // Where a file that could not be read whole is kept before it is first
+    // replaced; when that name is taken, the same with a number before ".json".
     static constexpr auto unreadableFileName = "tollo_chats.unreadable.json";
     static constexpr auto attachmentPrefix = "chat_";
     static constexpr int titleLength = 48;
@@ -47,8 +51,26 @@ public:
     void commit();
     // Notifies without saving (an answer streaming in).
     void touch();
+    // A message still being written is left out of every save until it is done.
+    void markWriting(const QString &conversationId, const QString &messageId);
+    void doneWriting(const QString &messageId);
+    // Returns once everything saved so far is on disk (exit, sign-out).
+    void flush();
+
+    // Stores an attachment's bytes under a new file name and returns the name.
+    QString storeAttachment(const QByteArray &bytes);
+    // The bytes of a stored attachment; none for a name this store does not give, or a missing file.
+    std::optional<QByteArray> attachment(const QString &fileName) const;
     // Removes every conversation with that id and its attachment files.
     Q_INVOKABLE void deleteConversation(const QString &id);
+    // Removes the conversation from the chats (and the file) but keeps it, with
+    // its attachment files, until the next such delete, forgetDeleted() or the
+    // store's end, so undoDelete() can bring it back. False when there is none.
+    bool deleteUndoably(const QString &id);
+    // The conversation back where it was; its id, or empty when none was kept.
+    QString undoDelete();
+    void forgetDeleted();
+    const Conversation *deleted() const { return m_deleted.get(); }
     Q_INVOKABLE void clearAll();
     // The student's own title, trimmed and cut to the title length; an empty one changes nothing.
     void rename(const QString &id, const QString &title);
@@ -87,7 +109,16 @@ private:
     QHash<QString, bool> m_pendingHintsFirst;
     bool m_hintsFirstByDefault = false;
     bool m_usesPreviousChatContext = true;
-    // The file held something that did not load; it is kept aside before
-    // the first save replaces it.
-    bool m_keepUnreadable = false;
+    // What the last save handed over of each conversation. A copy shares its
+    // messages with the conversation until that changes them, so an unchanged
+    // conversation is seen at once and not copied again.
+    QHash<const Conversation *, std::shared_ptr<const Conversation>> m_saved;
+    // The last conversation deleted undoably, and where it stood.
+    std::unique_ptr<Conversation> m_deleted;
+    qsizetype m_deletedAt = 0;
+    // Messages being written, by id, with their conversation's id.
+    QHash<QString, QString> m_writing;
+    // The file held something that did not load (or could not be read at
+    // all); it is set aside before the first save replaces it.
+    std::shared_ptr<std::atomic_bool> m_keepUnreadable = std::make_shared<std::atomic_bool>(false);
 };

@@ -80,7 +80,11 @@ TolloApp::TolloApp(Storage &storage, const EskraConnection &school, QObject *par
     // A refused token is renewed in a hidden page of the school before anyone is asked to sign in.
     m_state.renewSession = [this](std::optional<QString> refused) { return m_renewer.renew(std::move(refused)); };
     m_signOut.stopRenewal = [this] { m_renewer.abandon(); };
-    m_signOut.clearChats = [this] { m_chats.clearAll(); };
+    // On disk before the sign-out goes on: the next account never sees these chats.
+    m_signOut.clearChats = [this] {
+        m_chats.clearAll();
+        m_chats.flush();
+    };
     m_signOut.forgetAiKeys = [this] { return m_ai.forgetKeys(); };
     m_signOut.clearWebsiteData = [] { return clearSchoolWebsiteData(); };
     m_signOut.clearIntegrations = [this] { return m_integrations.signedOut(); };

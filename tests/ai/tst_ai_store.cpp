@@ -37,7 +37,10 @@ class TestAiStore : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_keyring = qgetenv("TOLLO_KEYRING") == "1" && qgetenv("TOLLO_EXPECT_NO_KEYRING") != "1";
+        // Either run has its keyring cases: with one started, or with none on purpose.
+        m_keyring = qgetenv("TOLLO_EXPECT_NO_KEYRING") != "1";
+        if (m_keyring)
+            QVERIFY2(qgetenv("TOLLO_KEYRING") == "1", "run through scripts/test: it starts a private session bus with a keyring");
     }
 
     void init()
@@ -216,7 +219,7 @@ private Q_SLOTS:
     void keysLiveOnlyInTheSecretStore()
     {
         if (!m_keyring)
-            QSKIP("no unlocked keyring; run through scripts/test");
+            QSKIP("the run without a keyring checks only the unavailable case");
         const QString key = QStringLiteral("sk-test-KEY-0123456789abcdefghij");
         AiStore store(Storage::instance());
         awaitSync(store.load());
@@ -255,7 +258,7 @@ private Q_SLOTS:
     void forgetKeysClearsAllThree()
     {
         if (!m_keyring)
-            QSKIP("no unlocked keyring; run through scripts/test");
+            QSKIP("the run without a keyring checks only the unavailable case");
         AiStore store(Storage::instance());
         for (AiProvider p : allAiProviders)
             awaitSync(store.saveKey(QStringLiteral("key-of-") + aiProviderName(p), p));
@@ -280,7 +283,7 @@ private Q_SLOTS:
     void storeMayGoAwayWhileTheKeyringWorks()
     {
         if (!m_keyring)
-            QSKIP("no unlocked keyring; run through scripts/test");
+            QSKIP("the run without a keyring checks only the unavailable case");
         auto *store = new AiStore(Storage::instance());
         auto saving = store->saveKey(QStringLiteral("short-lived-key"), AiProvider::claude);
         delete store;

@@ -95,6 +95,8 @@ private Q_SLOTS:
     void piecesArriveWhileTheReplyIsStillComing();
     void cancelStopsReadingAndFreesTheConnection();
     void stallAfterHeadersTimesOut();
+    void idleLimitRunsFromTheLastLine_data();
+    void idleLimitRunsFromTheLastLine();
     void noHeadersTimesOut();
     void unreachable();
     void untrustedCertificate();
@@ -400,6 +402,40 @@ void TestAiStream::stallAfterHeadersTimesOut()
     const Outcome o = awaitSync(collect(*service(300ms, 1h), AiProvider::claude, key));
     QCOMPARE(o.kind, std::optional(AiErrorKind::timedOut));
     QTRY_COMPARE(m_server.abandonedReplies(), 1);
+}
+
+// Under a 300 ms idle limit: every line that ends gives the reply another
+// 300 ms; bytes that never end a line give it none.
+void TestAiStream::idleLimitRunsFromTheLastLine_data()
+{
+    QTest::addColumn<AiScript>("script");
+    QTest::addColumn<bool>("completes");
+    AiScript steady;
+    steady.pieces.clear();
+    for (int i = 0; i < 16; ++i)
+        steady.pieces << QStringLiteral("w%1 ").arg(i);
+    steady.intervalMs = 50; // 16 events, well past the limit in all
+    QTest::newRow("lines 50 ms apart") << steady << true;
+    AiScript trickle;
+    trickle.rawBody = "data: {\"choices\":[{\"delta\":{\"content\":\"" + QByteArray(200, 'x');
+    trickle.writes = AiScript::Writes::byteByByte;
+    trickle.intervalMs = 10;
+    QTest::newRow("bytes that never end a line") << trickle << false;
+}
+
+void TestAiStream::idleLimitRunsFromTheLastLine()
+{
+    QFETCH(AiScript, script);
+    QFETCH(bool, completes);
+    m_server.setScript(script);
+    const Outcome o = awaitSync(collect(*service(300ms, 10s), AiProvider::openai, key));
+    if (completes) {
+        QVERIFY(!o.kind);
+        QCOMPARE(o.pieces, script.pieces);
+    } else {
+        QCOMPARE(o.kind, std::optional(AiErrorKind::timedOut));
+        QTRY_COMPARE(m_server.abandonedReplies(), 1);
+    }
 }
 
 void TestAiStream::noHeadersTimesOut()

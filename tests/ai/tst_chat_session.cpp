@@ -88,13 +88,22 @@ class TestChatSession : public QObject
         }
         return out;
     }
-    QByteArray storedFile(const QString &name) { return Storage::instance().readBytes(name).value_or(QByteArray()); }
+    QByteArray storedFile(const QString &name)
+    {
+        m_chats->flush();
+        return Storage::instance().readBytes(name).value_or(QByteArray());
+    }
+    QList<ChatMessage> afterRestart(const QString &id)
+    {
+        const ChatStore restarted(Storage::instance());
+        const Conversation *c = restarted.conversation(id);
+        return c ? c->messages : QList<ChatMessage>();
+    }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        if (qgetenv("TOLLO_KEYRING") != "1")
-            QSKIP("Keys live in the secret store that scripts/test starts.");
+        QVERIFY2(qgetenv("TOLLO_KEYRING") == "1", "run through scripts/test: it starts a private session bus with a keyring");
         m_tls = TestTls::generate();
         QVERIFY(m_tls && m_server.start(*m_tls));
         StorageOptions options;
@@ -298,8 +307,55 @@ private Q_SLOTS:
         QCOMPARE(messages(*session).size(), kept.isEmpty() ? 2 : 3);
         QCOMPARE(messages(*session).last().text, "Hello, wörld ✓");
         QCOMPARE(std::count_if(messages(*session).begin(), messages(*session).end(), [](const ChatMessage &m) { return m.isUser(); }), 1);
+        // Asked afresh: the question is the newest message sent, the cut-off answer is not.
         const Json retried = bodyOf(streamed().last());
         QCOMPARE(retried["messages"].back()["role"].get<std::string>(), std::string("user"));
+        QVERIFY(std::none_of(retried["messages"].begin(), retried["messages"].end(),
+                             [](const Json &m) { return m["role"] == "assistant"; }));
+        QVERIFY(bodyOf(streamed().last()).dump().find("Explain tides") != std::string::npos);
+    }
+
+    // Whatever saves the store while an answer streams, the half answer never
+    // reaches the file: not at a restart, not after the chat is closed.
+    void halfAnswersAreNeverSaved_data()
+    {
+        QTest::addColumn<QString>("save");
+        QTest::newRow("another chat deleted") << QStringLiteral("delete");
+        QTest::newRow("hints first turned off") << QStringLiteral("hints");
+        QTest::newRow("a message in another chat") << QStringLiteral("append");
+    }
+    void halfAnswersAreNeverSaved()
+    {
+        QFETCH(QString, save);
+        ChatMessage other;
+        other.role = QStringLiteral("user");
+        other.text = QStringLiteral("An older chat");
+        m_chats->append(other, QStringLiteral("older"));
+        AiScript script;
+        script.pieces.clear();
+        for (int i = 0; i < 300; ++i)
+            script.pieces << QStringLiteral("p%1 ").arg(i);
+        script.intervalMs = 20;
+        m_server.setScript(script);
+        auto session = newSession();
+        const QString id = session->conversationId();
+        auto turn = session->send(*m_ai, std::nullopt, *m_state, *m_chats, m_en, QStringLiteral("Count slowly"));
+        QTRY_VERIFY(messages(*session).size() == 2 && messages(*session).last().text.startsWith(QStringLiteral("p0 p1 ")));
+        if (save == QLatin1String("delete")) {
+            m_chats->deleteConversation(QStringLiteral("older"));
+        } else if (save == QLatin1String("hints")) {
+            m_chats->setHintsFirst(id);
+        } else {
+            other.id = newChatId();
+            other.text = QStringLiteral("A question from the homework page");
+            m_chats->append(other, QStringLiteral("homework"));
+        }
+        QCOMPARE(afterRestart(id).size(), 1);
+        session.reset();
+        QCOMPARE(afterRestart(id).size(), 1);
+        QCOMPARE(afterRestart(id)[0].text, "Count slowly");
+        QTRY_COMPARE(m_server.abandonedReplies(), 1);
+        awaitSync(std::move(turn));
     }
 
     void offlineThenBack()

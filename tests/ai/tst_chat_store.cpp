@@ -11,10 +11,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <linux/capability.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+#include <optional>
 
 // The conversations file, its attachment files and the excerpts of earlier
 // chats, on real files in a temporary application-support directory.
@@ -72,6 +77,39 @@ int keepSaving(const QString &dir)
         store.append(user(text + QString::number(i)), QStringLiteral("big"));
 }
 
+// Root reads and writes past file modes. The rows about modes need the
+// process to obey them, as a student's would: the override goes, for this
+// thread and every thread started after it.
+bool obeyFileModes()
+{
+    if (::geteuid() != 0)
+        return true;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+// Files above this size cannot be written while it is set: a folder with little room left.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_old); }
+
+private:
+    rlimit m_old{};
+};
+
 } // namespace
 
 class TestChatStore : public QObject
@@ -91,7 +129,20 @@ class TestChatStore : public QObject
         return name;
     }
 
+    // The files beside the chats file that hold a set-aside copy.
+    QList<QByteArray> keptAside()
+    {
+        QList<QByteArray> out;
+        const QDir dir(*storage().directory());
+        for (const QFileInfo &info : dir.entryInfoList({QStringLiteral("tollo_chats.unreadable*")}, QDir::Files)) {
+            QFile::setPermissions(info.absoluteFilePath(), QFile::ReadOwner | QFile::WriteOwner);
+            out << readAll(info.absoluteFilePath());
+        }
+        return out;
+    }
+
 private Q_SLOTS:
+    void initTestCase() { QVERIFY(obeyFileModes()); }
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
@@ -127,6 +178,7 @@ private Q_SLOTS:
         QCOMPARE(c1->updatedAt, QDateTime(QDate(2025, 3, 12), QTime(9, 1, 30), Qt::UTC));
 
         // Written in the table's key order; optional members only when present.
+        store.flush();
         const Json file = *JsonUtil::parse(readAll(chatsFile()));
         QCOMPARE(file.size(), size_t(2));
         std::vector<std::string> keys;
@@ -176,6 +228,7 @@ private Q_SLOTS:
 
         // The first save keeps the file it could not read whole beside the new one.
         store.append(user(QStringLiteral("new")), QStringLiteral("ok"));
+        store.flush();
         QCOMPARE(readAll(path(QString::fromLatin1(ChatStore::unreadableFileName))), file);
         QCOMPARE(ChatStore(storage()).conversations().size(), 2);
     }
@@ -201,6 +254,7 @@ private Q_SLOTS:
         // unreadable file once a new chat replaces it.
         QVERIFY(QFile::exists(path(file)));
         store.append(user(QStringLiteral("hello")), QStringLiteral("n"));
+        store.flush();
         QCOMPARE(readAll(path(QString::fromLatin1(ChatStore::unreadableFileName))), content);
         QVERIFY(QFile::exists(path(file)));
         QCOMPARE(ChatStore(storage()).conversations().size(), 1);
@@ -232,6 +286,57 @@ private Q_SLOTS:
             QCOMPARE(store.conversations().size(), 1);
             QVERIFY(store.conversation(QStringLiteral("big"))->messages.size() >= 1500);
         }
+    }
+
+    // A history the store could not read is never replaced, and a set-aside
+    // that fails once never stops the saves after it.
+    void storedHistoryIsNeverLost_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("file unreadable by its mode") << QStringLiteral("unreadable");
+        QTest::newRow("set-aside into a full folder") << QStringLiteral("full");
+        QTest::newRow("set-aside name taken by a folder") << QStringLiteral("taken");
+        QTest::newRow("read-only folder, writable later") << QStringLiteral("read-only");
+    }
+    void storedHistoryIsNeverLost()
+    {
+        QFETCH(QString, fault);
+        QByteArray before;
+        if (fault == QLatin1String("unreadable")) {
+            {
+                ChatStore old(storage());
+                old.append(user(QStringLiteral("my old chat")), QStringLiteral("old"));
+            }
+            before = readAll(chatsFile());
+            QVERIFY(before.contains("my old chat"));
+            QVERIFY(QFile::setPermissions(chatsFile(), {}));
+        } else {
+            // Damaged, and larger than the room left in the full folder.
+            before = "[{\"id\":\"cut\"," + QByteArray(600'000, ' ');
+            QVERIFY(writeFile(chatsFile(), before));
+        }
+        if (fault == QLatin1String("taken")) {
+            const QString taken = path(QString::fromLatin1(ChatStore::unreadableFileName));
+            QVERIFY(QDir().mkpath(taken) && writeFile(taken + QStringLiteral("/inside"), "x"));
+        }
+        const QString dir = *storage().directory();
+        {
+            std::optional<FileSizeLimit> full;
+            if (fault == QLatin1String("full"))
+                full.emplace(100'000);
+            ChatStore store(storage());
+            QVERIFY(store.conversations().isEmpty());
+            if (fault == QLatin1String("read-only"))
+                QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
+            store.append(user(QStringLiteral("first new chat")), QStringLiteral("a"));
+            store.flush();
+            QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            store.append(user(QStringLiteral("second new chat")), QStringLiteral("b"));
+        }
+        ChatStore again(storage());
+        QCOMPARE(again.conversations().size(), 2);
+        QVERIFY(again.conversation(QStringLiteral("a")) && again.conversation(QStringLiteral("b")));
+        QVERIFY2(keptAside().contains(before), "the history that could not be read is gone");
     }
 
     void titles_data()
@@ -330,6 +435,7 @@ private Q_SLOTS:
         QSignalSpy changed(&store, &ChatStore::changed);
         store.deleteConversation(QStringLiteral("d"));
         QCOMPARE(changed.size(), 1);
+        store.flush();
         QVERIFY(!QFile::exists(path(a)) && !QFile::exists(path(b)));
         QVERIFY(QFile::exists(outside) && QFile::exists(path(other)));
         QCOMPARE(ChatStore(storage()).conversations().size(), 1);
@@ -338,6 +444,7 @@ private Q_SLOTS:
         const QString orphan = attachment("orphan");
         QVERIFY(writeFile(path(QStringLiteral("tollo_cache_v2.json")), "{}"));
         store.clearAll();
+        store.flush();
         QVERIFY(store.conversations().isEmpty());
         QVERIFY(!QFile::exists(path(other)) && !QFile::exists(path(orphan)));
         QVERIFY(QFile::exists(path(QStringLiteral("tollo_cache_v2.json"))) && QFile::exists(outside));
@@ -360,6 +467,7 @@ private Q_SLOTS:
         f.close();
         store.append(assistant(QStringLiteral("answer")), QStringLiteral("s"));
         store.commit();
+        store.flush();
         struct stat after {};
         QCOMPARE(::stat(QFile::encodeName(file).constData(), &after), 0);
         QCOMPARE(after.st_ino, before.st_ino);

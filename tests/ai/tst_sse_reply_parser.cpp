@@ -1,6 +1,8 @@
 #include "ai_error.h"
 #include "sse_reply_parser.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -64,6 +66,7 @@ private Q_SLOTS:
     void replies_data();
     void replies();
     void exceptionText();
+    void fuzzSeedsDriveTheirOwnParser();
 };
 
 void TestSseReplyParser::splitsEveryWayTheLinesMayArrive_data()
@@ -267,6 +270,28 @@ void TestSseReplyParser::exceptionText()
 {
     QCOMPARE(AiException(AiErrorKind::http, 429, QStringLiteral("slow down")).toString(), "AiException(http 429)");
     QCOMPARE(QString::fromUtf8(AiException(AiErrorKind::timedOut).what()), "AiException(timedOut)");
+}
+
+// The stream fuzz target's seeds: the first byte picks the provider as the
+// target does, and each seed is a reply of the provider it is named after.
+void TestSseReplyParser::fuzzSeedsDriveTheirOwnParser()
+{
+    const QDir dir(QStringLiteral(TOLLO_FIXTURES "/ai_stream"));
+    const QStringList seeds = dir.entryList({QStringLiteral("*.sse")}, QDir::Files);
+    QVERIFY(seeds.size() >= 3);
+    for (const QString &name : seeds) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray seed = file.readAll();
+        QVERIFY(!seed.isEmpty());
+        const AiProvider provider = allAiProviders[quint8(seed[0]) % allAiProviders.size()];
+        QCOMPARE(aiProviderName(provider) + QStringLiteral(".sse"), name);
+        QStringList lines;
+        for (const QByteArray &line : linesOf(seed.mid(1), {}))
+            lines << QString::fromUtf8(line);
+        // Another provider's parser finds no text in it at all.
+        QVERIFY2(!parse(provider, lines).first.isEmpty(), qPrintable(name));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSseReplyParser)

@@ -31,7 +31,6 @@ class TestTutorHelpers : public QObject
     QTemporaryDir m_dir;
     SchoolRecordsLoader m_loader;
     QDateTime m_now;
-    bool m_keyring = false;
 
 private Q_SLOTS:
     void initTestCase()
@@ -41,9 +40,8 @@ private Q_SLOTS:
         options.settingsFile = m_dir.filePath(QStringLiteral("prefs.ini"));
         options.secretService = QStringLiteral("TolloHelpersTest-%1").arg(QCoreApplication::applicationPid());
         Storage::open(options);
-        m_keyring = qgetenv("TOLLO_KEYRING") == "1";
-        if (m_keyring)
-            m_loader.signIn();
+        QVERIFY2(qgetenv("TOLLO_KEYRING") == "1", "run through scripts/test: it starts a private session bus with a keyring");
+        m_loader.signIn();
         // Wednesday 12 March 2025, 10:00 in Warsaw.
         m_now = fromWall(2025, 3, 12, 10, 0);
         setClock([this] { return m_now; });
@@ -155,8 +153,6 @@ private Q_SLOTS:
 
     void startersWithoutData()
     {
-        if (!m_keyring)
-            QSKIP("The signed-in student needs the secret store that scripts/test starts.");
         SchoolRecords r;
         const QList<TutorStarter> starters = TutorStarter::make(m_loader.load(r), lookupL(QStringLiteral("en")));
         QCOMPARE(starters.size(), 3);
@@ -167,8 +163,6 @@ private Q_SLOTS:
 
     void startersFromTheRecords()
     {
-        if (!m_keyring)
-            QSKIP("The signed-in student needs the secret store that scripts/test starts.");
         SchoolRecords r;
         // Past its deadline first in the list, so the next one due is taken.
         r.homework << SchoolRecords::work(QStringLiteral("old"), QStringLiteral("Old map"), QStringLiteral("Geography"), fromWall(2025, 3, 11, 9, 0))

@@ -58,8 +58,7 @@ class TestTutorPrompt : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (qgetenv("TOLLO_KEYRING") != "1")
-            QSKIP("The signed-in student needs the secret store that scripts/test starts.");
+        QVERIFY2(qgetenv("TOLLO_KEYRING") == "1", "run through scripts/test: it starts a private session bus with a keyring");
         StorageOptions options;
         options.directory = m_dir.filePath(QStringLiteral("data"));
         options.settingsFile = m_dir.filePath(QStringLiteral("prefs.ini"));

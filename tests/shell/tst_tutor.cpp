@@ -368,12 +368,38 @@ private Q_SLOTS:
                 openRow = r;
         }
         QVERIFY(openRow);
+        const QString firstTitle = chats().conversation(first)->title;
         tap(in(openRow, "deleteChat"));
         QTRY_VERIFY(currentId() != first);
         QVERIFY(!chats().conversation(first));
         QVERIFY(chats().conversation(second));
         QTRY_COMPARE(shownItem("historyList")->property("count").toInt(), 1);
         QTRY_VERIFY(AppFixture::shown(shownItem("starters")));
+
+        // For a few seconds it can be brought back, and it opens again.
+        QTRY_VERIFY(shownItem("chatUndo"));
+        QQuickItem *undo = shownItem("chatUndo");
+        QCOMPARE(undo->property("text").toString(), QStringLiteral("Deleted \u201C%1\u201D").arg(firstTitle));
+        tap(in(undo, "undoButton"));
+        QTRY_COMPARE(currentId(), first);
+        QCOMPARE(chats().conversation(first)->title, firstTitle);
+        QTRY_COMPARE(shownItem("historyList")->property("count").toInt(), 2);
+        QTRY_VERIFY(!AppFixture::shown(undo));
+        QCOMPARE(ChatStore(Storage::instance()).recent().size(), 2);
+
+        // Deleted again and let go: gone for good, after a restart too.
+        QTRY_VERIFY(shownItem("historyRow0"));
+        for (int i = 0; i < 2; ++i) {
+            QQuickItem *r = shownItem(qPrintable(QStringLiteral("historyRow%1").arg(i)));
+            if (r && r->property("current").toBool())
+                openRow = r;
+        }
+        tap(in(openRow, "deleteChat"));
+        QTRY_VERIFY(AppFixture::shown(undo));
+        QMetaObject::invokeMethod(undo, "dismissed");
+        QTRY_VERIFY(!AppFixture::shown(undo));
+        QVERIFY(!chats().deleted());
+        QVERIFY(!ChatStore(Storage::instance()).conversation(first));
     }
 
     // A chat can be renamed from the history; the title bar follows.
@@ -678,11 +704,39 @@ private Q_SLOTS:
         QCOMPARE(onTop("customModelField")->property("text").toString(), chosen);
         ai().resetModelToDefault();
 
-        // A rejected key: the discovery shows the provider's refusal.
+        // While the list is on its way: the spinner, and a second click starts nothing.
+        const auto modelLists = [&] {
+            return std::count_if(m_server.requests().begin(), m_server.requests().end(),
+                                 [](const AiReceived &r) { return r.method == "GET"; });
+        };
+        const auto listsBefore = modelLists();
+        m_server.setModelListStalls(true);
+        // The stalled list ends at a short limit.
+        AppScope::of(&m_app.app->engine())
+            ->setAiConnection(AiConnection{m_server.base(FakeAiApi::openai), m_server.base(FakeAiApi::claude),
+                                           m_server.base(FakeAiApi::gemini), {m_tls->certificate}, 1500ms, 1500ms, 1500ms, 1500ms, 1500ms});
+        QMetaObject::invokeMethod(onTop("discoverRow"), "clicked");
+        QMetaObject::invokeMethod(onTop("discoverRow"), "clicked");
+        QTRY_VERIFY(AppFixture::shown(onTop("discoverSpinner")));
+        QVERIFY(!onTop("discoverRow")->isEnabled());
+        QCOMPARE(onTop("discoverRow")->property("title").toString(), QStringLiteral("Loading models…"));
+        QTRY_COMPARE(modelLists(), listsBefore + 1);
+        QTest::qWait(300);
+        QCOMPARE(modelLists(), listsBefore + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(onTop("discoverRow")->isEnabled(), 15000);
+        QVERIFY(!AppFixture::shown(onTop("discoverSpinner")));
+        m_server.setModelListStalls(false);
+        useStandIn();
+
+        // A rejected key: the discovery shows the provider's refusal, in the language of the moment.
         m_server.setKey(QStringLiteral("another-key-entirely"));
         QMetaObject::invokeMethod(onTop("discoverRow"), "clicked");
         QTRY_VERIFY2_WITH_TIMEOUT(AppFixture::shown(onTop("discoverError")), qPrintable(onTop("discoverError")->property("text").toString() + QString::number(onTop("discoverError")->isVisible())), 15000);
-        QVERIFY(!onTop("discoverError")->property("text").toString().isEmpty());
+        QCOMPARE(onTop("discoverError")->property("text").toString(), QStringLiteral("The API key was rejected (401). Check it in settings."));
+        QVERIFY(!AppFixture::shown(onTop("discoverSpinner")));
+        setLook(600, false, LanguageChoice::pl);
+        QTRY_COMPARE(onTop("discoverError")->property("text").toString(), QStringLiteral("Klucz API zosta\u0142 odrzucony (401). Sprawd\u017A go w ustawieniach."));
+        setLook(600, false, LanguageChoice::en);
         m_server.setKey(key);
 
         // Remove key: the field is back, the test row goes.

@@ -85,8 +85,25 @@ bool ChatHistoryModel::remove(const QString &id)
 {
     if (!m_chats || id.isEmpty())
         return false;
-    m_chats->deleteConversation(id);
-    return id == m_currentId;
+    m_deletedWasCurrent = id == m_currentId;
+    m_chats->deleteUndoably(id);
+    return m_deletedWasCurrent;
+}
+
+QString ChatHistoryModel::undo()
+{
+    if (!m_chats)
+        return {};
+    const QString id = m_chats->undoDelete();
+    return m_deletedWasCurrent ? id : QString();
+}
+
+void ChatHistoryModel::forgetUndo()
+{
+    if (m_chats && m_chats->deleted()) {
+        m_chats->forgetDeleted();
+        rebuild();
+    }
 }
 
 void ChatHistoryModel::rename(const QString &id, const QString &title)
@@ -97,7 +114,17 @@ void ChatHistoryModel::rename(const QString &id, const QString &title)
 
 void ChatHistoryModel::rebuild()
 {
-    const Fmt fmt(stringsFor(m_language));
+    const L &l = stringsFor(m_language);
+    const Fmt fmt(l);
+    QString undoText;
+    if (const Conversation *gone = m_chats ? m_chats->deleted() : nullptr) {
+        const QString title = gone->title == Conversation::newChatTitle ? l.translate("TutorScreen", "New chat") : gone->title;
+        undoText = l.translate("ChatHistory", "Deleted \u201C%1\u201D").arg(title);
+    }
+    if (undoText != m_undoText) {
+        m_undoText = undoText;
+        Q_EMIT undoChanged();
+    }
     QList<ChatHistoryRow> rows;
     if (m_chats) {
         for (const Conversation *c : m_chats->recent()) {

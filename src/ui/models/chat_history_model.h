@@ -29,6 +29,8 @@ class ChatHistoryModel : public RowListModel<ChatHistoryRow>
     Q_PROPERTY(QString currentId READ currentId WRITE setCurrentId NOTIFY currentIdChanged)
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged)
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
+    // What the last delete did, while it can be undone; empty otherwise.
+    Q_PROPERTY(QString undoText READ undoText NOTIFY undoChanged)
 
 public:
     enum Role { ConversationIdRole = Qt::UserRole + 1, TitleRole, UpdatedRole, CurrentRole };
@@ -47,8 +49,13 @@ public:
     QString language() const { return m_language; }
     void setLanguage(const QString &language);
 
-    // Deletes at once; true when it was the current chat (a new one starts).
+    // Deletes, undoably for a while; true when it was the current chat (a new one starts).
     Q_INVOKABLE bool remove(const QString &id);
+    QString undoText() const { return m_undoText; }
+    // Brings the deleted chat back; its id when it was the current one (to reopen it), else empty.
+    Q_INVOKABLE QString undo();
+    // The deleted chat's files go for good.
+    Q_INVOKABLE void forgetUndo();
     Q_INVOKABLE void rename(const QString &id, const QString &title);
     // A fresh conversation id.
     Q_INVOKABLE QString newId() const { return newChatId(); }
@@ -60,6 +67,7 @@ Q_SIGNALS:
     void currentIdChanged();
     void searchChanged();
     void languageChanged();
+    void undoChanged();
 
 private:
     void rebuild();
@@ -68,4 +76,6 @@ private:
     QString m_currentId;
     QString m_search;
     QString m_language;
+    QString m_undoText;
+    bool m_deletedWasCurrent = false;
 };

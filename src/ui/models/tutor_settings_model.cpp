@@ -48,8 +48,8 @@ void TutorSettingsModel::chooseProvider(int index)
     if (!m_scope || !m_scope->ai() || index < 0 || index >= int(allAiProviders.size()))
         return;
     m_testState = TestState::NotRun;
-    m_testError.clear();
-    m_discoverError.clear();
+    m_testFailure.reset();
+    m_discoverFailure.reset();
     m_serverError.clear();
     m_scope->ai()->setProvider(allAiProviders[index]);
     rebuild();
@@ -115,6 +115,7 @@ QCoro::Task<void> TutorSettingsModel::runSave(QString key)
         co_return;
     m_savingKey = true;
     m_testState = TestState::NotRun;
+    m_testFailure.reset();
     m_testError.clear();
     Q_EMIT changed();
     auto saving = ai->saveKey(std::move(key), ai->provider());
@@ -138,8 +139,8 @@ QCoro::Task<void> TutorSettingsModel::runRemove()
     if (!ai)
         co_return;
     m_testState = TestState::NotRun;
-    m_testError.clear();
-    m_discoverError.clear();
+    m_testFailure.reset();
+    m_discoverFailure.reset();
     auto clearing = ai->clearKey(ai->provider());
     co_await std::move(clearing);
     if (self)
@@ -152,7 +153,7 @@ void TutorSettingsModel::setModel(const QString &id)
         return;
     m_scope->ai()->setModel(id);
     m_testState = TestState::NotRun;
-    m_testError.clear();
+    m_testFailure.reset();
     rebuild();
 }
 
@@ -207,38 +208,39 @@ QCoro::Task<void> TutorSettingsModel::runDiscover()
     const QPointer<AiStore> ai(m_scope ? m_scope->ai() : nullptr);
     if (!ai)
         co_return;
+    // Busy from the first click: a second one while the key is read starts nothing.
+    m_discovering = true;
+    m_discoverFailure.reset();
+    rebuild();
     const AiProvider provider = ai->provider();
     const AiConnection connection = m_scope->aiConnection();
     const QString server = ai->localServer();
     auto reading = ai->key(provider);
     const std::optional<QString> key = co_await std::move(reading);
-    if (!self || (!key && aiProviderWire(provider).keyRequired))
-        co_return;
-    m_discovering = true;
-    m_discoverError.clear();
-    Q_EMIT changed();
-    AiService service(connection);
-    service.setLocalServer(server);
-    QStringList ids;
-    std::optional<QString> failure;
-    try {
-        auto listing = service.listModels(provider, key.value_or(QString()));
-        ids = co_await std::move(listing);
-    } catch (const AiException &e) {
-        failure = self ? aiErrorText(stringsOf(m_scope), e) : QString();
-    }
     if (!self)
         co_return;
+    // A model server on this computer may need no key.
+    const bool canAsk = key || !aiProviderWire(provider).keyRequired;
+    QStringList ids;
+    std::optional<Failure> failure;
+    if (canAsk) {
+        AiService service(connection);
+        service.setLocalServer(server);
+        try {
+            auto listing = service.listModels(provider, key.value_or(QString()));
+            ids = co_await std::move(listing);
+        } catch (const AiException &e) {
+            failure = Failure{e, false};
+        }
+        if (!self)
+            co_return;
+        if (!failure && ids.isEmpty())
+            failure = Failure{std::nullopt, true};
+    }
     m_discovering = false;
-    if (failure)
-        m_discoverError = *failure;
-    else if (ids.isEmpty() && provider == AiProvider::local)
-        m_discoverError = stringsOf(m_scope).translate(
-            "TutorSettings", "The server has no models yet: download one in the program that runs them, then look again.");
-    else if (ids.isEmpty())
-        m_discoverError = stringsOf(m_scope).translate("TutorSettings", "No usable models returned for this key.");
-    Q_EMIT changed();
-    if (!failure && !ids.isEmpty())
+    m_discoverFailure = failure;
+    rebuild();
+    if (canAsk && !failure)
         Q_EMIT modelsFound(ids, ai ? ai->model() : QString());
 }
 
@@ -260,31 +262,37 @@ QCoro::Task<void> TutorSettingsModel::runTest()
     const QString model = ai->model();
     const AiConnection connection = m_scope->aiConnection();
     const QString server = ai->localServer();
+    const TestState before = m_testState;
+    m_testState = TestState::Running;
+    m_testFailure.reset();
+    rebuild();
     auto reading = ai->key(provider);
     const std::optional<QString> key = co_await std::move(reading);
-    if (!self || (!key && aiProviderWire(provider).keyRequired))
+    if (!self)
         co_return;
-    m_testState = TestState::Running;
-    m_testError.clear();
-    Q_EMIT changed();
+    if (!key && aiProviderWire(provider).keyRequired) {
+        m_testState = before == TestState::Running ? TestState::NotRun : before;
+        rebuild();
+        co_return;
+    }
     AiService service(connection);
     service.setLocalServer(server);
     AiChatMessage ping;
     ping.text = QStringLiteral("ping");
-    std::optional<QString> failure;
+    std::optional<Failure> failure;
     try {
         auto sending = service.send(key.value_or(QString()), {ping}, model, provider);
         co_await std::move(sending);
     } catch (const AiException &e) {
-        failure = self ? aiErrorText(stringsOf(m_scope), e) : QString();
+        failure = Failure{e, false};
     } catch (const std::exception &) {
-        failure = self ? stringsOf(m_scope).translate("ChatSession", "Couldn't read the AI response.") : QString();
+        failure = Failure{std::nullopt, true};
     }
     if (!self)
         co_return;
     m_testState = failure ? TestState::Failed : TestState::Passed;
-    m_testError = failure.value_or(QString());
-    Q_EMIT changed();
+    m_testFailure = failure;
+    rebuild();
 }
 
 void TutorSettingsModel::rebuild()
@@ -307,6 +315,19 @@ void TutorSettingsModel::rebuild()
     m_keyLinkText = AiModels::keyLinkText(provider, l);
     m_model = ai ? ai->model() : AiModels::defaultModel(provider);
     m_defaultModel = AiModels::defaultModel(provider);
+    // Failure texts in the language of now, not of when they happened.
+    m_discoverError.clear();
+    if (m_discoverFailure) {
+        m_discoverError = m_discoverFailure->error ? aiErrorText(l, *m_discoverFailure->error)
+            : provider == AiProvider::local
+            ? l.translate("TutorSettings", "The server has no models yet: download one in the program that runs them, then look again.")
+            : l.translate("TutorSettings", "No usable models returned for this key.");
+    }
+    m_testError.clear();
+    if (m_testFailure) {
+        m_testError = m_testFailure->error ? aiErrorText(l, *m_testFailure->error)
+                                           : l.translate("ChatSession", "Couldn't read the AI response.");
+    }
     m_answerMode = ai ? ai->answerMode() : true;
     m_automaticWebSearch = ai ? ai->automaticWebSearch() : true;
     m_hintsFirstByDefault = chats && chats->hintsFirstByDefault();
@@ -315,6 +336,7 @@ void TutorSettingsModel::rebuild()
     m_demo = state && ai && ChatSession::usesDemoTutor(*state, *ai);
     if (!canTest() && m_testState != TestState::Running) {
         m_testState = TestState::NotRun;
+        m_testFailure.reset();
         m_testError.clear();
     }
     Q_EMIT changed();

@@ -8,6 +8,10 @@
 #include "row_list_model.h"
 #include "screen_model.h"
 
+#include "ai_error.h"
+
+#include <optional>
+
 // One radio row of the Service section.
 struct ProviderRow {
     QString name;        // as stored: "gemini", "local"
@@ -132,6 +136,13 @@ private:
     QCoro::Task<void> runSetServer(QString address);
     QCoro::Task<void> runDiscover();
     QCoro::Task<void> runTest();
+    // Why discovery or the test failed, kept as the cause so that its text
+    // follows the language.
+    struct Failure {
+        std::optional<AiException> error;
+        // Discovery: the key reaches no model. The test: an answer that could not be read.
+        bool other = false;
+    };
 
     ProviderListModel m_providers;
     QString m_providerName;
@@ -150,7 +161,9 @@ private:
     bool m_demo = false;
     bool m_savingKey = false;
     bool m_discovering = false;
+    std::optional<Failure> m_discoverFailure;
     QString m_discoverError;
     TestState m_testState = TestState::NotRun;
+    std::optional<Failure> m_testFailure;
     QString m_testError;
 };

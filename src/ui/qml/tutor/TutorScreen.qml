@@ -156,6 +156,20 @@ Page {
         }
     }
 
+    // A deleted chat can be brought back for a few seconds, as homework
+    // actions can; reopened when it was the open one.
+    UndoBar {
+        objectName: "chatUndo"
+        parent: chatArea
+        text: history.model.undoText
+        onUndo: {
+            const id = history.model.undo()
+            if (id.length > 0)
+                screen.openChat(id)
+        }
+        onDismissed: history.model.forgetUndo()
+    }
+
     Component {
         id: settingsPage
         TutorSettingsScreen {}

@@ -351,10 +351,21 @@ Page {
                                     : qsTr("Choose the model in the tutor's box, beside the plus. “Find available models” lists every model your key can use, to pick one that is not there.")
                 SettingsRow {
                     objectName: "discoverRow"
-                    iconName: tutor.discovering ? "" : "travel_explore"
+                    iconName: "travel_explore"
                     title: tutor.discovering ? qsTr("Loading models…") : qsTr("Find available models")
                     enabled: !tutor.discovering
                     onClicked: tutor.discover()
+                    SpinningIcon {
+                        objectName: "discoverSpinner"
+                        visible: tutor.discovering
+                        spinning: visible
+                        anchors.right: parent.right
+                        anchors.rightMargin: Theme.tollo.rowPadRight()
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "progress_activity"
+                        size: 20
+                        color: Theme.tollo.secondaryText
+                    }
                 }
                 Note {
                     objectName: "discoverError"

@@ -1,0 +1,189 @@
+#include "chat_file_writer.h"
+
+#include "storage.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtDebug>
+
+#include <variant>
+
+struct ChatFileWriter::Job {
+    struct Bytes {
+        Storage *storage;
+        QString name;
+        QByteArray bytes;
+    };
+    struct Remove {
+        Storage *storage;
+        QString name;
+    };
+    struct RemoveStartingWith {
+        Storage *storage;
+        QString prefix;
+    };
+    std::variant<ChatList, Bytes, Remove, RemoveStartingWith> what;
+};
+
+ChatFileWriter &ChatFileWriter::instance()
+{
+    static ChatFileWriter writer;
+    return writer;
+}
+
+ChatFileWriter::~ChatFileWriter()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void ChatFileWriter::enqueue(Job job)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (const auto *list = std::get_if<ChatList>(&job.what)) {
+            // A newer list makes a waiting one for the same file pointless. It
+            // goes last, after the attachments its messages name.
+            std::erase_if(m_jobs, [&](const Job &j) {
+                const auto *waiting = std::get_if<ChatList>(&j.what);
+                return waiting && waiting->storage == list->storage && waiting->name == list->name;
+            });
+        }
+        m_jobs.push_back(std::move(job));
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { run(); });
+    }
+    m_wake.notify_one();
+}
+
+QString ChatFileWriter::keyOf(const Storage &storage, const QString &name)
+{
+    return storage.filePath(name);
+}
+
+void ChatFileWriter::writeChats(ChatList list)
+{
+    if (list.storage && list.storage->directory())
+        enqueue(Job{std::move(list)});
+}
+
+void ChatFileWriter::writeBytes(Storage &storage, const QString &name, const QByteArray &bytes)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_waiting.insert(keyOf(storage, name), bytes);
+    }
+    enqueue(Job{Job::Bytes{&storage, name, bytes}});
+}
+
+void ChatFileWriter::remove(Storage &storage, const QString &name)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_waiting.remove(keyOf(storage, name));
+    }
+    enqueue(Job{Job::Remove{&storage, name}});
+}
+
+void ChatFileWriter::removeStartingWith(Storage &storage, const QString &prefix)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_waiting.removeIf([&](const auto &entry) { return QFileInfo(entry.key()).fileName().startsWith(prefix); });
+    }
+    enqueue(Job{Job::RemoveStartingWith{&storage, prefix}});
+}
+
+std::optional<QByteArray> ChatFileWriter::waiting(const Storage &storage, const QString &name) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_waiting.constFind(keyOf(storage, name));
+    if (it == m_waiting.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+void ChatFileWriter::flush()
+{
+    std::unique_lock lock(m_mutex);
+    m_idle.wait(lock, [this] { return m_jobs.empty() && !m_working; });
+}
+
+void ChatFileWriter::run()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+        if (m_jobs.empty())
+            return;
+        Job job = std::move(m_jobs.front());
+        m_jobs.pop_front();
+        m_working = true;
+        lock.unlock();
+        perform(job);
+        lock.lock();
+        if (const auto *bytes = std::get_if<Job::Bytes>(&job.what)) {
+            // Only if nothing newer replaced or removed it meanwhile.
+            const auto it = m_waiting.constFind(keyOf(*bytes->storage, bytes->name));
+            if (it != m_waiting.constEnd() && it->constData() == bytes->bytes.constData())
+                m_waiting.erase(it);
+        }
+        m_working = false;
+        if (m_jobs.empty())
+            m_idle.notify_all();
+    }
+}
+
+bool ChatFileWriter::setAside(const QString &path, const QString &asidePath)
+{
+    if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink())
+        return true;
+    // A rename needs neither the right to read the file nor room on the disk.
+    if (QFile::rename(path, asidePath))
+        return true;
+    // The usual name is taken (kept from an earlier run, or not a file): one of its own.
+    const QString stem = asidePath.endsWith(QLatin1String(".json")) ? asidePath.chopped(5) : asidePath;
+    return QFile::rename(path, stem + QLatin1Char('.') + QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".json"));
+}
+
+void ChatFileWriter::perform(const Job &job)
+{
+    if (const auto *list = std::get_if<ChatList>(&job.what)) {
+        Storage &storage = *list->storage;
+        if (list->keepUnreadable && list->keepUnreadable->load()) {
+            if (!setAside(storage.filePath(list->name), storage.filePath(list->asideName))) {
+                // Nothing replaces what could not be read; the next save tries again.
+                qWarning("The stored chats could not be set aside, so they were not saved");
+                return;
+            }
+            list->keepUnreadable->store(false);
+        }
+        Json out = Json::array();
+        for (const auto &c : list->conversations)
+            out.push_back(toJson(*c));
+        try {
+            storage.writeJson(list->name, out);
+        } catch (const StorageException &e) {
+            // The previous file stays in place; the next save tries again.
+            qWarning("The chats could not be saved: %s", e.what());
+        }
+    } else if (const auto *bytes = std::get_if<Job::Bytes>(&job.what)) {
+        try {
+            bytes->storage->writeBytes(bytes->name, bytes->bytes);
+        } catch (const StorageException &e) {
+            // The message still names it; a missing file is skipped when sending.
+            qWarning("An attachment could not be saved: %s", e.what());
+        }
+    } else if (const auto *remove = std::get_if<Job::Remove>(&job.what)) {
+        remove->storage->remove(remove->name);
+    } else if (const auto *all = std::get_if<Job::RemoveStartingWith>(&job.what)) {
+        all->storage->deleteStartingWith(all->prefix);
+    }
+}
