@@ -17,9 +17,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Long enough to click a change alert, short enough for an hourly timer.
-constexpr auto lingerLimit = 10min;
-
 // A clicked note opens its tab: in the window already open, or in a new one.
 QCoro::Task<void> openApp(QString route)
 {
@@ -32,9 +29,7 @@ QCoro::Task<void> openApp(QString route)
 QCoro::Task<void> tolloBackgroundDispatcher()
 {
     try {
-        co_await runBackgroundRefresh();
-        std::optional<QString> clicked;
-        co_await lingerWhileShown(Notifier::instance(), lingerLimit, [&clicked](QString route) { clicked = route; });
+        const std::optional<QString> clicked = co_await runBackgroundAndLinger();
         if (clicked)
             co_await openApp(*clicked);
     } catch (...) {
@@ -53,8 +48,9 @@ int main(int argc, char *argv[])
     // Started from the event loop, so its exit is never missed.
     QCoro::Task<void> run;
     QTimer::singleShot(0, &app, [&run] { run = tolloBackgroundDispatcher(); });
-    // Whatever hangs (a stalled secret store, a silent server), the run ends.
-    QTimer::singleShot(lingerLimit + 5min, &app, [] { QCoreApplication::exit(0); });
+    // Whatever hangs (a stalled secret store, a silent server), the run ends
+    // before the next half-hourly one is due.
+    QTimer::singleShot(backgroundLingerLimit + 2min, &app, [] { QCoreApplication::exit(0); });
     app.exec();
     return 0;
 }

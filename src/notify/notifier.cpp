@@ -311,11 +311,15 @@ QCoro::Task<void> Notifier::showNow(QList<PlannedNote> notes, const L *strings)
 
 QCoro::Task<void> Notifier::show(PlannedNote note, const L *strings)
 {
+    const QPointer<Notifier> self(this);
+    ++m_handing;
     try {
         co_await m_backend->show(notificationIntId(note.id), note.content, note.route().value_or(QString()), strings);
     } catch (const std::exception &e) {
         qDebug().noquote() << QStringLiteral("Tollo could not show ") + note.id + QStringLiteral(": ") + QString::fromUtf8(e.what());
     }
+    if (self)
+        --m_handing;
 }
 
 void Notifier::deliverDue()

@@ -75,6 +75,8 @@ public:
     // another's still in the registry file.
     std::optional<QDateTime> nextDue() const;
     NotificationBackend &backend() const { return *m_backend; }
+    // Notes handed to the service that it has not answered for yet.
+    bool handing() const { return m_handing > 0; }
 
 Q_SIGNALS:
     void routeChanged();
@@ -95,6 +97,7 @@ private:
     Timing m_timing;
     bool m_ready = false;
     bool m_initializing = false;
+    int m_handing = 0;
     std::optional<QString> m_route;
     QHash<QString, Pending> m_pending;
     std::function<bool()> m_heldWhile;

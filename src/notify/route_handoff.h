@@ -4,6 +4,8 @@
 #include <QDBusConnection>
 #include <QString>
 
+#include "window_presence.h"
+
 class Notifier;
 
 // The window's process answers on the session bus under the app's id, so a
@@ -11,7 +13,7 @@ class Notifier;
 // open instead of starting a second one.
 namespace RouteHandoff {
 
-inline constexpr auto service = "Norrowind.Tollo";
+inline constexpr auto service = WindowPresence::busName;
 inline constexpr auto path = "/Norrowind/Tollo";
 inline constexpr auto interface = "Norrowind.Tollo.Routes";
 
