@@ -2103,6 +2103,18 @@
         <source>Clear chat history</source>
         <translation>Usuń historię rozmów</translation>
     </message>
+    <message>
+        <source>Tollo sends these while it is open. With the background refresh installed, it sends them while it is closed too.</source>
+        <translation>Tollo wysyła je, gdy jest otwarty. Z zainstalowanym odświeżaniem w tle wysyła je także wtedy, gdy jest zamknięty.</translation>
+    </message>
+    <message>
+        <source>Nothing appears? Check that your desktop allows notifications from Tollo and is not set to do not disturb.</source>
+        <translation>Nic się nie pojawia? Sprawdź, czy pulpit zezwala na powiadomienia Tollo i czy nie jest włączony tryb „Nie przeszkadzać”.</translation>
+    </message>
+    <message>
+        <source>No notification service answers on this desktop, so Tollo can&apos;t show notifications. Start one, then turn this on again.</source>
+        <translation>Na tym pulpicie nie działa usługa powiadomień, więc Tollo nie może ich wyświetlać. Uruchom ją, a potem włącz to ponownie.</translation>
+    </message>
 </context>
 <context>
     <name>SignOutDialog</name>

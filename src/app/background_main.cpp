@@ -14,15 +14,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Long enough to click a change alert, short enough for an hourly timer.
-constexpr auto lingerLimit = 10min;
-
 QCoro::Task<void> tolloBackgroundDispatcher()
 {
     try {
-        co_await runBackgroundRefresh();
-        std::optional<QString> clicked;
-        co_await lingerWhileShown(Notifier::instance(), lingerLimit, [&clicked](QString route) { clicked = route; });
+        const std::optional<QString> clicked = co_await runBackgroundAndLinger();
         if (clicked)
             co_await RouteHandoff::openApp(*clicked, Notifier::instance().backend().activationToken());
     } catch (...) {
@@ -41,8 +36,9 @@ int main(int argc, char *argv[])
     // Started from the event loop, so its exit is never missed.
     QCoro::Task<void> run;
     QTimer::singleShot(0, &app, [&run] { run = tolloBackgroundDispatcher(); });
-    // Whatever hangs (a stalled secret store, a silent server), the run ends.
-    QTimer::singleShot(lingerLimit + 5min, &app, [] { QCoreApplication::exit(0); });
+    // Whatever hangs (a stalled secret store, a silent server), the run ends
+    // before the next half-hourly one is due.
+    QTimer::singleShot(backgroundLingerLimit + 2min, &app, [] { QCoreApplication::exit(0); });
     app.exec();
     return 0;
 }

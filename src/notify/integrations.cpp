@@ -34,6 +34,15 @@ IntegrationsStore::IntegrationsStore(AppState &state, Notifier &notifier, QObjec
     , m_dailyDigest(readFlag(PrefKeys::dailyDigestEnabled))
     , m_calendarSync(readFlag(PrefKeys::calendarSyncEnabled))
 {
+    m_serviceAvailable = notifier.ready();
+    // Observers hear of the service only when its answer differs from before.
+    connect(&notifier, &Notifier::initAttempted, this, [this] {
+        const bool available = m_notifier && m_notifier->ready();
+        if (available != m_serviceAvailable) {
+            m_serviceAvailable = available;
+            Q_EMIT changed();
+        }
+    });
 }
 
 bool IntegrationsStore::allowed() const
@@ -97,7 +106,13 @@ QCoro::Task<void> IntegrationsStore::refreshed(QList<ChangeItem> changes)
     if (!allowed())
         co_return;
     co_await reschedule();
-    if (!self || !m_changeAlerts || changes.isEmpty() || !allowed() || !m_notifier)
+    if (self)
+        co_await showChanges(std::move(changes));
+}
+
+QCoro::Task<void> IntegrationsStore::showChanges(QList<ChangeItem> changes)
+{
+    if (!m_changeAlerts || changes.isEmpty() || !allowed() || !m_notifier)
         co_return;
     const L &strings = m_state->strings();
     const auto notes = ReminderPlanner::changes(changes, NotificationText(strings), SchoolTime::now());

@@ -24,6 +24,8 @@ class IntegrationsStore : public QObject
     Q_PROPERTY(bool calendarSync READ calendarSync NOTIFY changed)
     // Notifications cannot be shown: the settings show a hint.
     Q_PROPERTY(bool permissionDenied READ permissionDenied NOTIFY changed)
+    // A notification service answered; whether the desktop shows Tollo's notes is its own setting.
+    Q_PROPERTY(bool serviceAvailable READ serviceAvailable NOTIFY changed)
 
 public:
     // Reads the five settings from the preferences of the open Storage.
@@ -35,10 +37,13 @@ public:
     bool countdown() const { return m_countdown; }
     bool calendarSync() const { return m_calendarSync; }
     bool permissionDenied() const { return m_permissionDenied; }
+    bool serviceAvailable() const { return m_serviceAvailable; }
     bool allowed() const;
 
     QCoro::Task<void> reschedule();
     QCoro::Task<void> refreshed(QList<ChangeItem> changes);
+    // Only the change alerts of a load, when they are on.
+    QCoro::Task<void> showChanges(QList<ChangeItem> changes);
     QCoro::Task<void> openWorkChanged();
     QCoro::Task<void> setReminders(bool on);
     QCoro::Task<void> setDailyDigest(bool on);
@@ -66,4 +71,5 @@ private:
     bool m_dailyDigest = false;
     bool m_calendarSync = false;
     bool m_permissionDenied = false;
+    bool m_serviceAvailable = false;
 };

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,9 +26,12 @@ struct NotifierTiming {
 
 // The one door to the platform's notifications. Planned notes wait here, in
 // memory, and a timer shows each when its time comes, so reminders appear
-// while the process runs. A registry file remembers which ids each family
-// planned last, so a new plan can drop the ids it no longer has. A service
-// that cannot be reached leaves everything a no-op; nothing ever fails.
+// while the process runs. The registry file carries the plan between the
+// window and the background run and across restarts: the ids each family
+// planned last, the notes still waiting (a process that starts late shows
+// what fell due in the last ten minutes) and which notes were shown (a note
+// is shown once, whichever process and whichever plan). A service that
+// cannot be reached leaves everything a no-op; nothing ever fails.
 class Notifier : public QObject
 {
     Q_OBJECT
@@ -59,11 +63,20 @@ public:
     std::optional<QString> takeRoute();
     void setRoute(const QString &route);
 
-    // Ids of the notes waiting for their time, and the earliest time.
+    // While this answers true another process delivers the planned notes
+    // (the window, seen from the background run): this one shows none of
+    // them and forgets its own plan, which the other has made anew.
+    void setDeliveryHeldWhile(std::function<bool()> held) { m_heldWhile = std::move(held); }
+
+    // Ids of the notes this process planned that wait for their time.
     QStringList pendingIds() const;
     std::optional<PlannedNote> pendingNote(const QString &id) const;
+    // The earliest time a note not yet shown waits for, this process's or
+    // another's still in the registry file.
     std::optional<QDateTime> nextDue() const;
     NotificationBackend &backend() const { return *m_backend; }
+    // Notes handed to the service that it has not answered for yet.
+    bool handing() const { return m_handing > 0; }
 
 Q_SIGNALS:
     void routeChanged();
@@ -77,8 +90,6 @@ private:
         const L *strings = nullptr;
     };
 
-    QHash<QString, QStringList> readRegistry() const;
-    void writeRegistry(const QHash<QString, QStringList> &registry) const;
     void deliverDue();
     QCoro::Task<void> show(PlannedNote note, const L *strings);
 
@@ -86,7 +97,9 @@ private:
     Timing m_timing;
     bool m_ready = false;
     bool m_initializing = false;
+    int m_handing = 0;
     std::optional<QString> m_route;
     QHash<QString, Pending> m_pending;
+    std::function<bool()> m_heldWhile;
     QTimer m_delivery;
 };

@@ -63,7 +63,7 @@ QList<PlannedNote> lessons(const QList<CalendarEvent> &events, const Notificatio
         const QDateTime at = e.start.addSecs(-5 * 60);
         if (at <= now)
             continue;
-        notes.append({QLatin1String(NotePrefix::lesson) + e.id, at, text.lessonReminder(e.room, e.subject), NoteChannel::reminders});
+        notes.append({QLatin1String(NotePrefix::lesson) + e.id, at, text.lessonReminder(e.room, e.subject), NoteChannel::reminders, e.start});
     }
     return notes;
 }
@@ -93,7 +93,7 @@ QList<PlannedNote> deadlines(const QList<Homework> &openHomework, const Notifica
         // Worded for the moment it shows: a reminder at 06:00 says "Today", not the evening's "Tomorrow".
         const QDateTime at = deadlineReminderTime(d, now);
         notes.append({QLatin1String(NotePrefix::homework) + h.id, at, text.deadline(shortCourseName(h.course), d, h.isTest(), h.title, at),
-                      NoteChannel::reminders});
+                      NoteChannel::reminders, d});
     }
     return notes;
 }
@@ -111,7 +111,7 @@ QList<PlannedNote> exams(const QList<ExamItem> &upcomingExams, const Notificatio
         const QDateTime at = x.at.addSecs(-3600);
         if (at <= now)
             continue;
-        notes.append({QLatin1String(NotePrefix::exam) + x.id, at, text.examReminder(x), NoteChannel::reminders});
+        notes.append({QLatin1String(NotePrefix::exam) + x.id, at, text.examReminder(x), NoteChannel::reminders, x.at});
     }
     return notes;
 }
@@ -132,12 +132,12 @@ QList<PlannedNote> digest(const QList<CalendarEvent> &events, const QList<Homewo
                     due.append(h);
             }
             if (const auto content = text.morningDigest(due, lessonsOn(events, day)))
-                notes.append({QStringLiteral("digest-m-%1").arg(i), morning, *content, NoteChannel::digest});
+                notes.append({QStringLiteral("digest-m-%1").arg(i), morning, *content, NoteChannel::digest, morning});
         }
         const QDateTime evening = SchoolTime::atTime(day, 20, 0);
         if (evening > now) {
             if (const auto content = text.eveningDigest(lessonsOn(events, SchoolTime::addDays(day, 1))))
-                notes.append({QStringLiteral("digest-e-%1").arg(i), evening, *content, NoteChannel::digest});
+                notes.append({QStringLiteral("digest-e-%1").arg(i), evening, *content, NoteChannel::digest, evening});
         }
     }
     return notes;

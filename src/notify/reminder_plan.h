@@ -29,7 +29,13 @@ struct PlannedNote {
     QDateTime at;
     NoteContent content;
     NoteChannel channel = NoteChannel::reminders;
+    // What the note is about: the deadline, the lesson's or exam's start, the
+    // digest's own time. A note once shown for it is never shown again, even
+    // when a later plan moves `at` (a deadline reminder planned for "now").
+    QDateTime about;
 
+    // `about`, or `at` where nothing else was given.
+    QDateTime occasion() const { return about.isValid() ? about : at; }
     // The screen a tap opens.
     std::optional<QString> route() const;
 

@@ -27,6 +27,7 @@ public:
         QStringList actions;
         QVariantMap hints;
         qint64 atMs = 0; // since the service started
+        QString sender; // the unique bus name of the connection that asked
     };
 
     QList<Shown> shown;
@@ -105,7 +106,8 @@ public Q_SLOTS:
             return 0;
         }
         const uint id = replacesId ? replacesId : ++m_lastId;
-        shown.append({id, appName, replacesId, appIcon, summary, body, actions, hints, m_clock.elapsed()});
+        shown.append({id, appName, replacesId, appIcon, summary, body, actions, hints, m_clock.elapsed(),
+                      calledFromDBus() ? message().service() : QString()});
         return id;
     }
 

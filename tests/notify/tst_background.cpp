@@ -7,6 +7,7 @@
 #include "school_fixtures.h"
 #include "freedesktop_backend.h"
 #include "notifier.h"
+#include "window_presence.h"
 #include "school_time.h"
 #include "storage.h"
 
@@ -48,8 +49,20 @@ class TestBackground : public QObject
     {
         m_lingerDone = false;
         m_opened.clear();
-        co_await lingerWhileShown(*m_notifier, 10s, [this](QString route) { m_opened = route; }, 20ms);
+        co_await lingerUntil(*m_notifier, m_now.addSecs(600), [this](QString route) { m_opened = route; }, 20ms);
         m_lingerDone = true;
+    }
+
+    bool m_runDone = false;
+    std::optional<QString> m_clicked;
+
+    // The run as the scheduler starts it, with its linger.
+    QCoro::Task<void> runWholly()
+    {
+        m_runDone = false;
+        BackgroundRun how{m_options, {m_server->origin(), {m_tls->certificate}, 5s, 5s}, m_notifier.get()};
+        m_clicked = co_await runBackgroundAndLinger(how, 25min, 20ms);
+        m_runDone = true;
     }
 
     void run()
@@ -168,6 +181,51 @@ private Q_SLOTS:
         // While the run is still up, Monday's first lesson comes due.
         m_now = fromWall(2025, 3, 31, 8, 25);
         QTRY_COMPARE(m_service->summaries().value(0), QStringLiteral("Za chwilę: Physics"));
+    }
+
+    // The whole run as the scheduler starts it: the refresh, then the linger
+    // that shows Monday's first reminder while the window is closed. With the
+    // window open the run leaves reminders to it and ends at once.
+    void runLingersForWhatFallsDue_data()
+    {
+        QTest::addColumn<bool>("windowOpen");
+        QTest::newRow("window closed") << false;
+        QTest::newRow("window open") << true;
+    }
+    void runLingersForWhatFallsDue()
+    {
+        QFETCH(bool, windowOpen);
+        switchOn({PrefKeys::remindersEnabled});
+        QDBusConnection windowBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("window"));
+        if (windowOpen)
+            QVERIFY(windowBus.registerService(QLatin1String(WindowPresence::busName)));
+        m_notifier = std::make_unique<Notifier>(std::make_unique<FreedesktopBackend>(), Notifier::Timing{20, 600, 10});
+        m_now = fromWall(2025, 3, 31, 8, 10);
+        auto run = runWholly();
+        const bool &done = m_runDone;
+        QTRY_COMPARE(m_server->requests().size(), 4);
+        if (windowOpen) {
+            QTRY_VERIFY(done);
+            QVERIFY(m_notifier->pendingIds().isEmpty());
+            QVERIFY(!fileBytes(Notifier::registryFile).contains("lesson-"));
+        } else {
+            // Refreshed, and waiting for the 08:25 reminder.
+            QTest::qWait(200);
+            QVERIFY(!done);
+            QVERIFY(m_notifier->pendingIds().join(QLatin1Char(' ')).contains(QLatin1String("lesson-L-100#")));
+            m_now = fromWall(2025, 3, 31, 8, 25);
+            QTRY_COMPARE(m_service->summaries(), QStringList{QStringLiteral("Up next: Physics")});
+            // On screen: the run stays for a click until its time is up.
+            QTest::qWait(200);
+            QVERIFY(!done);
+            m_now = fromWall(2025, 3, 31, 8, 35);
+            QTRY_VERIFY(done);
+            QCOMPARE(m_service->shown.size(), 1);
+        }
+        QVERIFY(!m_clicked);
+        QCOMPARE(m_service->shown.size(), windowOpen ? 0 : 1);
+        windowBus.unregisterService(QLatin1String(WindowPresence::busName));
+        QDBusConnection::disconnectFromBus(QStringLiteral("window"));
     }
 
     void serverDownLeavesTheFilesAlone()

@@ -18,9 +18,9 @@ namespace {
 
 const QDateTime start = fromWall(2026, 12, 16, 12, 0);
 
-PlannedNote note(const QString &id, const QDateTime &at, const QString &title = {})
+PlannedNote note(const QString &id, const QDateTime &at, const QString &title = {}, const QDateTime &about = {})
 {
-    return {id, at, {title.isEmpty() ? id : title, QStringLiteral("body of ") + id}, NoteChannel::reminders};
+    return {id, at, {title.isEmpty() ? id : title, QStringLiteral("body of ") + id}, NoteChannel::reminders, about};
 }
 
 const L *english()
@@ -106,6 +106,125 @@ private Q_SLOTS:
         shown.sort();
         QCOMPARE(shown, (QStringList{QStringLiteral("B again"), QStringLiteral("hw-C")}));
         QCOMPARE(n.pendingIds(), QStringList{QStringLiteral("lesson-1")});
+    }
+
+    // A deadline reminder whose evening has passed is planned for "a minute
+    // from now" on every replan; it shows once for its deadline, also after a
+    // restart, and again only when the deadline moves.
+    void shownOnceForWhatItIsAbout_data()
+    {
+        QTest::addColumn<bool>("restart");
+        QTest::addColumn<bool>("deadlineMoves");
+        QTest::newRow("replans in one process") << false << false;
+        QTest::newRow("replans after a restart") << true << false;
+        QTest::newRow("the deadline moves") << false << true;
+    }
+    void shownOnceForWhatItIsAbout()
+    {
+        QFETCH(bool, restart);
+        QFETCH(bool, deadlineMoves);
+        const QDateTime deadline = start.addSecs(3600);
+        const auto plan = [&](const QDateTime &d) {
+            awaitSync(m_notifier->replace(QStringLiteral("hw-"), {note(QStringLiteral("hw-1"), m_now.addSecs(60), {}, d)}, english()));
+        };
+        notifier();
+        plan(deadline);
+        m_now = m_now.addSecs(60);
+        QTRY_COMPARE(m_service->shown.size(), 1);
+        for (int replan = 0; replan < 3; ++replan) {
+            m_now = m_now.addSecs(600);
+            if (restart)
+                notifier();
+            plan(deadlineMoves && replan == 2 ? deadline.addSecs(86400) : deadline);
+            m_now = m_now.addSecs(60);
+            QTest::qWait(150);
+        }
+        QCOMPARE(m_service->shown.size(), deadlineMoves ? 2 : 1);
+        QCOMPARE(m_notifier->nextDue().has_value(), false);
+    }
+
+    // Whatever the file says (another process rewrote it, or it could not be
+    // written), a replan leaves only the new plan waiting.
+    void replanLeavesOnlyTheNewPlan_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("another process listed only B") << "other";
+        QTest::newRow("the file cannot be written") << "unwritable";
+    }
+    void replanLeavesOnlyTheNewPlan()
+    {
+        QFETCH(QString, file);
+        if (file == QLatin1String("unwritable"))
+            QVERIFY(QDir().mkpath(registryPath())); // a folder where the file goes
+        Notifier &n = notifier();
+        awaitSync(n.replace(QStringLiteral("lesson-"), {note(QStringLiteral("lesson-A"), start.addSecs(600)),
+                                                        note(QStringLiteral("lesson-B"), start.addSecs(900))}, english()));
+        if (file == QLatin1String("other")) {
+            Notifier other(std::make_unique<FreedesktopBackend>(), {20000, 600, 300});
+            awaitSync(other.replace(QStringLiteral("lesson-"), {note(QStringLiteral("lesson-B"), start.addSecs(900))}, english()));
+        }
+        awaitSync(n.replace(QStringLiteral("lesson-"), {note(QStringLiteral("lesson-B"), start.addSecs(900))}, english()));
+        QCOMPARE(n.pendingIds(), QStringList{QStringLiteral("lesson-B")});
+        m_now = start.addSecs(1000);
+        QTRY_COMPARE(m_service->summaries(), QStringList{QStringLiteral("lesson-B")});
+        QTest::qWait(150);
+        QCOMPARE(m_service->summaries(), QStringList{QStringLiteral("lesson-B")});
+    }
+
+    // A replan after a note's time (the planner no longer lists it) and
+    // before the next tick shows it first, also when another process planned it.
+    void dueNoteOutlivesTheReplan_data()
+    {
+        QTest::addColumn<bool>("restart");
+        QTest::addColumn<qint64>("late");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("same process") << false << qint64(10) << true;
+        QTest::newRow("after a restart") << true << qint64(300) << true;
+        QTest::newRow("after a restart, too late") << true << qint64(601) << false;
+    }
+    void dueNoteOutlivesTheReplan()
+    {
+        QFETCH(bool, restart);
+        QFETCH(qint64, late);
+        QFETCH(bool, shown);
+        notifier({60000, 600, 300});
+        awaitSync(m_notifier->replace(QStringLiteral("lesson-"), {note(QStringLiteral("lesson-1"), start.addSecs(60)),
+                                                                  note(QStringLiteral("lesson-2"), start.addSecs(3600))}, english()));
+        if (restart)
+            notifier({60000, 600, 300});
+        m_now = start.addSecs(60 + late);
+        awaitSync(m_notifier->replace(QStringLiteral("lesson-"), {note(QStringLiteral("lesson-2"), start.addSecs(3600))}, english()));
+        QTRY_COMPARE(m_service->summaries(), shown ? QStringList{QStringLiteral("lesson-1")} : QStringList());
+        QCOMPARE(m_notifier->pendingIds(), QStringList{QStringLiteral("lesson-2")});
+        // Shown or too late, it is gone from the file too.
+        QVERIFY(!registry().value("waiting", Json::object()).contains("lesson-1"));
+    }
+
+    // The background run holds its notes while the window runs; the two
+    // never show the same note, and a note the window left waiting when it
+    // closed is shown by the run.
+    void heldWhileAnotherDelivers()
+    {
+        bool windowRuns = true;
+        Notifier &window = notifier();
+        Notifier run(std::make_unique<FreedesktopBackend>(), {50, 600, 300});
+        run.setDeliveryHeldWhile([&windowRuns] { return windowRuns; });
+        const QList<PlannedNote> plan{note(QStringLiteral("lesson-1"), start.addSecs(60)), note(QStringLiteral("lesson-2"), start.addSecs(600))};
+        awaitSync(run.replace(QStringLiteral("lesson-"), plan, english()));
+        awaitSync(window.replace(QStringLiteral("lesson-"), plan, english()));
+        m_now = start.addSecs(60);
+        QTRY_COMPARE(m_service->shown.size(), 1);
+        QTRY_VERIFY(run.pendingIds().isEmpty());
+        QCOMPARE(m_service->summaries(), QStringList{QStringLiteral("lesson-1")});
+
+        m_notifier.reset(); // the window closes
+        windowRuns = false;
+        m_now = start.addSecs(660);
+        QTRY_COMPARE(m_service->shown.size(), 2);
+        QCOMPARE(m_service->summaries().last(), QStringLiteral("lesson-2"));
+        QTest::qWait(150);
+        QCOMPARE(m_service->shown.size(), 2);
+        QVERIFY(!run.nextDue());
     }
 
     void lateness_data()

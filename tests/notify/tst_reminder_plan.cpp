@@ -94,7 +94,9 @@ private Q_SLOTS:
             QCOMPARE(notes[0].id, QStringLiteral("lesson-e1"));
             QCOMPARE(notes[0].at, now.addSecs(startsIn - 300));
             QCOMPARE(notes[0].channel, NoteChannel::reminders);
-            QCOMPARE(notes[0].content, english().lessonReminder(QStringLiteral("12"), QStringLiteral("Maths")));
+            QCOMPARE(notes[0].content.title, QStringLiteral("Up next: Maths"));
+            QCOMPARE(notes[0].content.body, QStringLiteral("Starts in 5 min · Room 12"));
+            QCOMPARE(notes[0].about, now.addSecs(startsIn));
             QCOMPARE(notes[0].route(), QStringLiteral("today"));
         }
     }
@@ -126,6 +128,11 @@ private Q_SLOTS:
         // The summer clock change: 18:00 on the school clock is 16:00 UTC.
         QTest::newRow("over the summer-time change")
             << fromWall(2027, 3, 27, 9) << fromWall(2027, 3, 29, 8) << QDateTime(QDate(2027, 3, 28), QTime(16, 0), Qt::UTC);
+        QTest::newRow("00:30 on the first summer Monday")
+            << fromWall(2027, 3, 26, 12) << QDateTime(QDate(2027, 3, 28), QTime(22, 30), Qt::UTC)
+            << QDateTime(QDate(2027, 3, 28), QTime(16, 0), Qt::UTC);
+        QTest::newRow("over the winter-time change")
+            << fromWall(2027, 10, 30, 9) << fromWall(2027, 11, 1, 8) << QDateTime(QDate(2027, 10, 31), QTime(17, 0), Qt::UTC);
     }
     void deadlineReminderTime()
     {
@@ -153,10 +160,11 @@ private Q_SLOTS:
         QCOMPARE(ids(notes), (QStringList{QStringLiteral("hw-t"), QStringLiteral("hw-late"), QStringLiteral("hw-later")}));
         // Reminded against the elastic deadline, not the missed one.
         QCOMPARE(notes[1].at, wed(18, 0, 1));
-        QCOMPARE(notes[1].content,
-                 english().deadline(QStringLiteral("History"), wed(10, 0, 2), false, QStringLiteral("Essay late"), wed(18, 0, 1)));
+        QCOMPARE(notes[1].about, wed(10, 0, 2));
+        QCOMPARE(notes[1].content.title, QStringLiteral("Due soon · History"));
         QCOMPARE(notes[1].content.body, QStringLiteral("Essay late, due Tomorrow 10:00"));
-        QCOMPARE(notes[0].content, english().deadline(QStringLiteral("History"), wed(11, 0, 1), true, QStringLiteral("Essay t"), wed(18)));
+        QCOMPARE(notes[0].content.title, QStringLiteral("Test soon · History"));
+        QCOMPARE(notes[0].content.body, QStringLiteral("Essay t, due Tomorrow 11:00"));
         QCOMPARE(notes[0].route(), QStringLiteral("homework"));
     }
 
@@ -203,7 +211,9 @@ private Q_SLOTS:
         QCOMPARE(ids(notes), (QStringList{QStringLiteral("exam-h-1"), QStringLiteral("exam-h-2"), QStringLiteral("exam-h-3"),
                                           QStringLiteral("exam-h-4"), QStringLiteral("exam-h-5")}));
         QCOMPARE(notes[0].at, addDays(now, 1).addSecs(-3600));
-        QCOMPARE(notes[0].content, english().examReminder(items[2 + 6]));
+        QCOMPARE(notes[0].about, addDays(now, 1));
+        QCOMPARE(notes[0].content.title, QStringLiteral("Test in 1 hour · Maths"));
+        QCOMPARE(notes[0].content.body, QStringLiteral("Starts at 12:00"));
     }
 
     void digestDays_data()
@@ -238,6 +248,36 @@ private Q_SLOTS:
         }
     }
 
+    // 07:00 and 20:00 on the school's clock, whatever the offset that day.
+    void digestOverClockChanges_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QList<QDateTime>>("expected");
+        const auto utc = [](int y, int mo, int d, int h) { return QDateTime(QDate(y, mo, d), QTime(h, 0), Qt::UTC); };
+        QTest::newRow("summer time begins on Sunday 28 March")
+            << fromWall(2027, 3, 27, 6)
+            << QList<QDateTime>{utc(2027, 3, 27, 6), utc(2027, 3, 27, 19), utc(2027, 3, 28, 5), utc(2027, 3, 28, 18),
+                                utc(2027, 3, 29, 5), utc(2027, 3, 29, 18), utc(2027, 3, 30, 5), utc(2027, 3, 30, 18)};
+        QTest::newRow("winter time begins on Sunday 31 October")
+            << fromWall(2027, 10, 30, 6)
+            << QList<QDateTime>{utc(2027, 10, 30, 5), utc(2027, 10, 30, 18), utc(2027, 10, 31, 6), utc(2027, 10, 31, 19),
+                                utc(2027, 11, 1, 6), utc(2027, 11, 1, 19), utc(2027, 11, 2, 6), utc(2027, 11, 2, 19)};
+    }
+    void digestOverClockChanges()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QList<QDateTime>, expected);
+        QList<CalendarEvent> events;
+        for (int day = 0; day <= 4; ++day)
+            events.append(lesson(QStringLiteral("d%1").arg(day), SchoolTime::atTime(addDays(now, day), 8, 0)));
+        QList<QDateTime> times;
+        for (const PlannedNote &n : ReminderPlanner::digest(events, {}, english(), now)) {
+            times.append(n.at);
+            QCOMPARE(n.about, n.at);
+        }
+        QCOMPARE(times, expected);
+    }
+
     void morningDigestCountsTheDaysWork()
     {
         const QDateTime now = wed(6);
@@ -251,8 +291,8 @@ private Q_SLOTS:
         const auto notes = ReminderPlanner::digest(events, homework, english(), now);
         QCOMPARE(notes.first().id, QStringLiteral("digest-m-0"));
         QCOMPARE(notes.first().at, wed(7));
-        QCOMPARE(notes.first().content,
-                 *english().morningDigest({homework[0], homework[1]}, {events[1], events[0]}));
+        QCOMPARE(notes.first().content.title, QStringLiteral("Good morning"));
+        QCOMPARE(notes.first().content.body, QStringLiteral("2 lessons today · first: Physics at 08:00 · 2 things due"));
         QCOMPARE(notes.first().route(), QStringLiteral("today"));
     }
 
@@ -274,7 +314,8 @@ private Q_SLOTS:
         for (const PlannedNote &n : notes)
             offsets.append(now.secsTo(n.at));
         QCOMPARE(offsets, (QList<qint64>{1, 3, 5, 7, 9}));
-        QCOMPARE(notes[3].content, english().change(items[3]));
+        QCOMPARE(notes[3].content.title, QStringLiteral("Lesson cancelled · T c-1"));
+        QCOMPARE(notes[3].content.body, QStringLiteral("D"));
         QCOMPARE(notes[3].channel, NoteChannel::updates);
         QCOMPARE(notes[3].route(), QStringLiteral("schedule"));
     }

@@ -83,10 +83,9 @@ class TestSettings : public QObject
         settled();
     }
 
-    // Scrolls the list around `item` so that it is in view, then clicks it as a student would.
-    void tap(QQuickItem *target)
+    // Scrolls the list around `target` so that it is in the middle of the view.
+    static void centre(QQuickItem *target)
     {
-        QVERIFY2(target, "nothing to tap");
         for (QQuickItem *up = target->parentItem(); up; up = up->parentItem()) {
             if (!up->inherits("QQuickFlickable"))
                 continue;
@@ -96,6 +95,13 @@ class TestSettings : public QObject
             up->setProperty("contentY", qBound<qreal>(0, r.center().y() - up->height() / 2, maxY));
             break;
         }
+    }
+
+    // Scrolls `target` into view, then clicks it as a student would.
+    void tap(QQuickItem *target)
+    {
+        QVERIFY2(target, "nothing to tap");
+        centre(target);
         // Positioners lay out just before a frame; a student never clicks before one.
         QSignalSpy frames(target->window(), &QQuickWindow::frameSwapped);
         target->window()->update();
@@ -750,7 +756,7 @@ private Q_SLOTS:
             QVERIFY2(!AppFixture::shown(find(absent)), absent);
         QCOMPARE(find("profileName")->property("text").toString(), DemoSchool::user().fullName());
 
-        // No notification service: refused, off, and the hint.
+        // No notification service: refused, off, and the hint says so.
         IntegrationsStore &integrations = fresh.app->integrations();
         QMetaObject::invokeMethod(find("remindersSwitch"), "clicked");
         QTRY_VERIFY(integrations.permissionDenied());
@@ -758,21 +764,42 @@ private Q_SLOTS:
         QVERIFY(!find("remindersSwitch")->property("on").toBool());
         QTRY_VERIFY(AppFixture::shown(find("permissionHint")));
         QCOMPARE(find("permissionHintText")->property("text").toString(),
-                 QStringLiteral("Notifications are off for Tollo. Allow them in the system settings, then turn this on again."));
+                 QStringLiteral("No notification service answers on this desktop, so Tollo can't show notifications. Start one, then turn this on again."));
+        QCOMPARE(find("notificationsSection")->property("footer").toString(),
+                 QStringLiteral("Tollo sends these while it is open. With the background refresh installed, it sends them while it is closed too."));
+        centre(find("notificationsSection"));
         AppFixture::screenshot(w, QStringLiteral("settings-signed-in-refused-wide-light-en"));
 
-        // With the service: on, and the hint goes.
+        // With the service: on, and the hint turns to what may still keep notes away.
         FakeNotifications service;
         QVERIFY(service.start());
         for (const char *name : {"changeAlertsSwitch", "remindersSwitch", "dailyDigestSwitch"})
             tap(find(name));
         QTRY_VERIFY(integrations.changeAlerts() && integrations.reminders() && integrations.dailyDigest());
-        QTRY_VERIFY(!AppFixture::shown(find("permissionHint")));
         for (const char *name : {"changeAlertsSwitch", "remindersSwitch", "dailyDigestSwitch"})
             QVERIFY2(find(name)->property("on").toBool(), name);
+        QTRY_COMPARE(find("permissionHintText")->property("text").toString(),
+                     QStringLiteral("Nothing appears? Check that your desktop allows notifications from Tollo and is not set to do not disturb."));
+        QVERIFY(AppFixture::shown(find("permissionHint")));
+        centre(find("notificationsSection"));
+        AppFixture::screenshot(w, QStringLiteral("settings-notifications-wide-light-en"));
+        fresh.app->settings().setLanguage(LanguageChoice::pl);
+        QTRY_COMPARE(find("notificationsSection")->property("footer").toString(),
+                     QStringLiteral("Tollo wysyła je, gdy jest otwarty. Z zainstalowanym odświeżaniem w tle wysyła je także wtedy, gdy jest zamknięty."));
+        QTRY_COMPARE(find("permissionHintText")->property("text").toString(),
+                     QStringLiteral("Nic się nie pojawia? Sprawdź, czy pulpit zezwala na powiadomienia Tollo i czy nie jest włączony tryb „Nie przeszkadzać”."));
+        centre(find("notificationsSection"));
+        AppFixture::screenshot(w, QStringLiteral("settings-notifications-wide-light-pl"));
+        fresh.app->settings().setLanguage(LanguageChoice::en);
+        QTRY_COMPARE(find("permissionHintText")->property("text").toString().left(16), QStringLiteral("Nothing appears?"));
+
         QMetaObject::invokeMethod(find("dailyDigestSwitch"), "clicked");
         QTRY_VERIFY(!integrations.dailyDigest());
         QVERIFY(integrations.reminders());
+        // Everything off: nothing to hint at.
+        for (const char *name : {"changeAlertsSwitch", "remindersSwitch"})
+            QMetaObject::invokeMethod(find(name), "clicked");
+        QTRY_VERIFY(!AppFixture::shown(find("permissionHint")));
 
         // The portal opens the school's front page.
         m_links.opened.clear();

@@ -133,6 +133,13 @@ void SettingsModel::rebuild()
     m_reminders = m_integrations && m_integrations->reminders();
     m_dailyDigest = m_integrations && m_integrations->dailyDigest();
     m_permissionDenied = m_integrations && m_integrations->permissionDenied();
+    const bool service = m_integrations && m_integrations->serviceAvailable();
+    if (m_permissionDenied && !service)
+        m_notificationHint = NotificationHint::NoService;
+    else if (service && (m_changeAlerts || m_reminders || m_dailyDigest))
+        m_notificationHint = NotificationHint::CheckDesktop;
+    else
+        m_notificationHint = NotificationHint::None;
     Q_EMIT changed();
 }
 

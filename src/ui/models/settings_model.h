@@ -67,6 +67,8 @@ class SettingsModel : public QObject
     Q_PROPERTY(bool reminders READ reminders NOTIFY changed)
     Q_PROPERTY(bool dailyDigest READ dailyDigest NOTIFY changed)
     Q_PROPERTY(bool permissionDenied READ permissionDenied NOTIFY changed)
+    // What the line under the notification switches says.
+    Q_PROPERTY(NotificationHint notificationHint READ notificationHint NOTIFY changed)
 
     Q_PROPERTY(QString version READ version CONSTANT)
     Q_PROPERTY(QString supportEmail READ supportEmail CONSTANT)
@@ -76,6 +78,11 @@ public:
     Q_ENUM(Appearance)
     enum class Language { System, English, Polish };
     Q_ENUM(Language)
+    // NoService: nothing answers for notifications, so switching on failed.
+    // CheckDesktop: a service answers and a switch is on; the desktop may
+    // still keep Tollo's notes quiet, which no app can ask it.
+    enum class NotificationHint { None, NoService, CheckDesktop };
+    Q_ENUM(NotificationHint)
 
     explicit SettingsModel(QObject *parent = nullptr);
 
@@ -101,6 +108,7 @@ public:
     bool reminders() const { return m_reminders; }
     bool dailyDigest() const { return m_dailyDigest; }
     bool permissionDenied() const { return m_permissionDenied; }
+    NotificationHint notificationHint() const { return m_notificationHint; }
     QString version() const;
     QString supportEmail() const;
 
@@ -153,4 +161,5 @@ private:
     bool m_reminders = false;
     bool m_dailyDigest = false;
     bool m_permissionDenied = false;
+    NotificationHint m_notificationHint = NotificationHint::None;
 };

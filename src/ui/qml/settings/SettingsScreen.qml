@@ -200,7 +200,9 @@ Page {
                 objectName: "notificationsSection"
                 visible: !screenModel.demo
                 title: qsTr("Notifications")
-                footer: qsTr("On Windows, Tollo sends these while it is open, including when it is minimised.")
+                footer: Qt.platform.os === "windows"
+                        ? qsTr("On Windows, Tollo sends these while it is open, including when it is minimised.")
+                        : qsTr("Tollo sends these while it is open. With the background refresh installed, it sends them while it is closed too.")
                 SwitchRow {
                     objectName: "changeAlertsSwitch"
                     title: qsTr("School updates")
@@ -223,8 +225,10 @@ Page {
                     onChangeRequested: on => screenModel.setDailyDigest(on)
                 }
                 Item {
+                    id: hintItem
                     objectName: "permissionHint"
-                    visible: screenModel.permissionDenied
+                    readonly property bool warning: screenModel.notificationHint === SettingsModel.NoService
+                    visible: screenModel.notificationHint !== SettingsModel.None
                     readonly property real padTop: Theme.tollo.rowPadVertical(12)
                     width: parent ? parent.width : 0
                     implicitHeight: hint.implicitHeight + 2 * padTop
@@ -235,17 +239,21 @@ Page {
                         width: parent.width - x - Theme.tollo.rowPadRight()
                         spacing: 12
                         Icon {
-                            name: "notifications_off"
+                            name: hintItem.warning ? "notifications_off" : "info"
                             size: 20
-                            color: Theme.tollo.exam
+                            color: hintItem.warning ? Theme.tollo.exam : Theme.tollo.secondaryText
                         }
                         Text {
                             objectName: "permissionHintText"
                             width: parent.width - 32
-                            text: qsTr("Notifications are off for Tollo. Allow them in the system settings, then turn this on again.")
+                            text: !hintItem.warning
+                                  ? qsTr("Nothing appears? Check that your desktop allows notifications from Tollo and is not set to do not disturb.")
+                                  : Qt.platform.os === "windows"
+                                    ? qsTr("Notifications are off for Tollo. Allow them in the system settings, then turn this on again.")
+                                    : qsTr("No notification service answers on this desktop, so Tollo can't show notifications. Start one, then turn this on again.")
                             wrapMode: Text.Wrap
-                            font: Theme.type.font("bodyMedium", 500)
-                            color: Theme.tollo.exam
+                            font: Theme.type.font("bodyMedium", hintItem.warning ? 500 : 400)
+                            color: hintItem.warning ? Theme.tollo.exam : Theme.tollo.secondaryText
                             Accessible.role: Accessible.StaticText
                             Accessible.name: text
                         }
