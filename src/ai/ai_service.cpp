@@ -25,6 +25,11 @@ bool isSuccess(int status)
     return status >= 200 && status <= 299;
 }
 
+// An error body is a short JSON message; what is past this is not read.
+constexpr qsizetype errorBodyCap = 256 * 1024;
+// A streamed line longer than this is no event of any provider.
+constexpr qsizetype streamLineCap = 4 * 1024 * 1024;
+
 // The providers are authorised by the key alone; nothing a server sets
 // travels with the next request.
 class NoCookies final : public QNetworkCookieJar
@@ -88,7 +93,9 @@ public:
     {
         m_timer.setSingleShot(true);
         connect(&m_timer, &QTimer::timeout, this, [this] {
-            m_timedOut = true;
+            // An error body ends at its deadline with what came of it: the
+            // status is the answer.
+            m_timedOut = !isError();
             m_finished = true;
             drop();
             wake();
@@ -120,6 +127,7 @@ public:
 
     bool headersIn() const { return m_headersIn; }
     bool finished() const { return m_finished; }
+    bool isError() const { return m_headersIn && !isSuccess(m_status); }
     bool timedOut() const { return m_timedOut; }
     int status() const { return m_status; }
     std::optional<QByteArray> takeLine()
@@ -136,6 +144,8 @@ public:
     // The failure of the transfer as the tutor names it; nothing when it went well.
     void throwIfFailed(const QString &key, QNetworkAccessManager &network) const
     {
+        if (m_overlong)
+            throw AiException(AiErrorKind::badResponse);
         if (m_timedOut || m_error == QNetworkReply::TimeoutError)
             throw AiException(AiErrorKind::timedOut);
         if (m_error == QNetworkReply::NoError)
@@ -189,21 +199,43 @@ private:
         wake();
     }
 
+    // Ends the reply past a cap.
+    void stopReading()
+    {
+        m_capped = true;
+        m_finished = true;
+        m_timer.stop();
+    }
+
     void take(const QByteArray &data)
     {
-        if (data.isEmpty())
+        if (data.isEmpty() || m_capped)
             return;
         if (m_mode == BodyMode::whole) {
             m_body += data;
-            if (!isSuccess(m_status))
-                m_timer.start(m_bodyLimit); // an error body only has to keep coming
+            // An error body has one deadline from its headers and a size
+            // cap, so a slow or endless one still ends.
+            if (isError() && m_body.size() >= errorBodyCap) {
+                m_body.truncate(errorBodyCap);
+                stopReading();
+            }
             return;
         }
         const qsizetype before = qsizetype(m_lines.size());
         m_pending.clear();
         m_splitter.feed(data, m_pending);
-        for (QByteArray &line : m_pending)
+        for (QByteArray &line : m_pending) {
+            if (line.size() > streamLineCap)
+                m_overlong = true;
             m_lines.push_back(std::move(line));
+        }
+        if (m_overlong || m_splitter.pendingSize() > streamLineCap) {
+            // One line that never ends would grow without bound.
+            m_overlong = true;
+            m_lines.clear();
+            stopReading();
+            return;
+        }
         if (qsizetype(m_lines.size()) != before)
             m_timer.start(m_bodyLimit); // the idle limit runs from the last line
     }
@@ -214,12 +246,22 @@ private:
             return;
         headersArrived();
         take(m_reply->readAll());
+        if (m_capped) {
+            // Aborting inside the reply's own readyRead upsets it.
+            QMetaObject::invokeMethod(
+                this, [this] {
+                    drop();
+                    wake();
+                },
+                Qt::QueuedConnection);
+            return;
+        }
         wake();
     }
 
     void ended()
     {
-        if (!m_reply)
+        if (!m_reply || m_capped)
             return;
         headersArrived();
         // An aborted reply is closed: there is nothing left to read.
@@ -257,6 +299,8 @@ private:
     bool m_headersIn = false;
     bool m_finished = false;
     bool m_timedOut = false;
+    bool m_overlong = false;
+    bool m_capped = false;
     int m_status = 0;
     QByteArray m_contentType;
     QNetworkReply::NetworkError m_error = QNetworkReply::NoError;
@@ -486,12 +530,15 @@ QCoro::Task<QByteArray> AiService::fetch(AiRequest request, QString key)
     QNetworkReply *reply = request.method == "GET" ? m_network->get(networkRequest(request))
                                                    : m_network->post(networkRequest(request), request.body);
     ReaderPtr reader(new ReplyReader(reply, m_connection.plainHeadersTimeout, m_connection.plainBodyTimeout, ReplyReader::BodyMode::whole));
-    while (!reader->finished())
+    while (!reader->headersIn() && !reader->finished())
         co_await reader->change();
-    if (!reader->headersIn() || reader->timedOut())
+    if (!reader->headersIn())
         reader->throwIfFailed(key, *m_network);
+    // The status is the whole answer: its body is never read.
     if (!isSuccess(reader->status()))
         throw AiException(AiErrorKind::http, reader->status());
+    while (!reader->finished())
+        co_await reader->change();
     reader->throwIfFailed(key, *m_network);
     co_return reader->body();
 }

@@ -19,6 +19,8 @@ public:
     void feed(QByteArrayView chunk, QList<QByteArray> &lines);
     // The unterminated rest at the end of the body, if any.
     std::optional<QByteArray> finish();
+    // Bytes of the line not yet ended.
+    qsizetype pendingSize() const { return m_partial.size(); }
 
 private:
     QByteArray m_partial;

@@ -11,7 +11,15 @@ std::optional<QUrl> TutorSource::safeUrl(const QString &text)
     const QString trimmed = HtmlText::trim(text);
     if (trimmed.isEmpty())
         return std::nullopt;
-    const QUrl url(trimmed, QUrl::StrictMode);
+    // A control character is no part of any address a page cites (and a line
+    // break would start another line wherever the address is written).
+    for (const QChar c : trimmed) {
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
+            return std::nullopt;
+    }
+    // Tolerant: addresses that citations carry as they stand (a raw space, "|",
+    // "^", "{}", a stray "%") are kept, in their fully encoded form.
+    const QUrl url(trimmed, QUrl::TolerantMode);
     if (!url.isValid() || url.isRelative())
         return std::nullopt;
     const QString scheme = url.scheme().toLower();

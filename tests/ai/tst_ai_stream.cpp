@@ -109,6 +109,8 @@ private Q_SLOTS:
     void localTimeLimits();
     void localAddressesOffThisComputerNeedHttps_data();
     void localAddressesOffThisComputerNeedHttps();
+    void answersHaveBounds_data();
+    void answersHaveBounds();
 
 private:
     AiService *service(std::chrono::milliseconds idle = 10s, std::chrono::milliseconds headers = 10s)
@@ -677,6 +679,115 @@ void TestAiStream::localAddressesOffThisComputerNeedHttps()
     QCOMPARE(listed, std::optional(AiErrorKind::network));
     QVERIFY(!o.message->contains(key));
     QCOMPARE(m_plain.connectionCount(), 0);
+namespace {
+
+// What one request ended with; `done` stays false while it runs.
+struct RequestEnd {
+    bool done = false;
+    std::optional<AiErrorKind> kind;
+    std::optional<int> status;
+    std::optional<QString> message;
+};
+
+template<typename T>
+QCoro::Task<> endOf(QCoro::Task<T> task, std::shared_ptr<RequestEnd> out)
+{
+    try {
+        co_await task;
+    } catch (const AiException &e) {
+        out->kind = e.kind();
+        out->status = e.status();
+        out->message = e.message();
+    }
+    out->done = true;
+}
+
+QCoro::Task<> drain(AiService &service)
+{
+    const Outcome o = co_await collect(service, AiProvider::openai, key);
+    if (o.kind)
+        throw AiException(*o.kind, o.status, o.message);
+}
+
+} // namespace
+
+// Every answer ends, however the server sends it: an error body that
+// trickles for ever at its deadline, a long one at its size cap, a search
+// error without its body being read, a line without an ending once past its cap.
+void TestAiStream::answersHaveBounds_data()
+{
+    QTest::addColumn<QString>("request"); // "stream", "models" or "search"
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("errorMessage"); // in the error body of a status other than 200
+    QTest::addColumn<QByteArray>("body");      // the streamed body of a 200
+    QTest::addColumn<bool>("trickles");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("message");
+    const QString overloaded = QStringLiteral("Overloaded");
+    const QString huge(1024 * 1024, QLatin1Char('x'));
+    const QByteArray endless = "data: {\"choices\":[{\"delta\":{\"content\":\"" + QByteArray(5 * 1024 * 1024, 'x');
+    const int http = int(AiErrorKind::http);
+    QTest::newRow("stream: error body trickles") << "stream" << 503 << overloaded << QByteArray() << true << http << "";
+    QTest::newRow("stream: error body past the cap") << "stream" << 503 << huge << QByteArray() << false << http << "";
+    QTest::newRow("stream: error body in time") << "stream" << 503 << overloaded << QByteArray() << false << http << overloaded;
+    QTest::newRow("stream: line without an ending") << "stream" << 200 << QString() << endless << false << int(AiErrorKind::badResponse)
+                                                    << "";
+    QTest::newRow("models: error body trickles") << "models" << 503 << overloaded << QByteArray() << true << http << "";
+    QTest::newRow("models: error body past the cap") << "models" << 503 << huge << QByteArray() << false << http << "";
+    QTest::newRow("models: error body in time") << "models" << 503 << overloaded << QByteArray() << false << http << overloaded;
+    QTest::newRow("search: error body trickles") << "search" << 503 << overloaded << QByteArray() << true << http << "";
+}
+
+void TestAiStream::answersHaveBounds()
+{
+    QFETCH(QString, request);
+    QFETCH(int, status);
+    QFETCH(QString, errorMessage);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, trickles);
+    QFETCH(int, kind);
+    QFETCH(QString, message);
+    if (trickles)
+        m_server.setErrorBodyTrickles(50);
+    const QByteArray error = FakeAi::errorBody(FakeAiApi::openai, status, errorMessage);
+    if (request == QLatin1String("models")) {
+        m_server.setModelList(FakeAiApi::openai, error, status);
+    } else if (request == QLatin1String("search")) {
+        m_server.setPlainAnswer(FakeAiApi::openai, error, status);
+    } else {
+        AiScript script;
+        script.status = status;
+        script.errorMessage = errorMessage;
+        script.rawBody = body;
+        // The line's bytes go out, then the connection stays open without an end.
+        script.stallAfterWrites = 1;
+        m_server.setScript(script);
+    }
+    // Deadlines short enough for a test, one second each, but the whole
+    // answer of a search may take a minute, which a trickle would outlast.
+    m_service = std::make_unique<AiService>(AiConnection{m_server.base(FakeAiApi::openai), m_server.base(FakeAiApi::claude),
+                                                         m_server.base(FakeAiApi::gemini), {m_tls->certificate}, 10s, 1s, 1s, 10s, 60s});
+    auto out = std::make_shared<RequestEnd>();
+    if (request == QLatin1String("models")) {
+        endOf(m_service->listModels(AiProvider::openai, key), out);
+    } else if (request == QLatin1String("search")) {
+        AiRequest r;
+        r.method = "POST";
+        r.url = QUrl(m_server.base(FakeAiApi::openai) + QStringLiteral("/responses"));
+        r.headers = {{"Authorization", "Bearer " + key.toUtf8()}, {"Content-Type", "application/json"}};
+        r.body = "{}";
+        endOf(m_service->fetch(r, key), out);
+    } else {
+        endOf(drain(*m_service), out);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(out->done, 15000);
+    QCOMPARE(out->kind, std::optional(AiErrorKind(kind)));
+    if (status != 200)
+        QCOMPARE(out->status, std::optional(status));
+    QCOMPARE(out->message.value_or(QString()), message);
+    // The connection is let go of.
+    m_service.reset();
+    QTRY_COMPARE(m_server.openStreams(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestAiStream)

@@ -6,6 +6,8 @@
 #include "await_sync.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTcpServer>
 #include <QTest>
 
@@ -166,6 +168,17 @@ private Q_SLOTS:
         QTest::newRow("script") << "javascript:alert(1)" << "";
         QTest::newRow("relative") << "/wiki/Everest" << "";
         QTest::newRow("blank inside") << "https://exa mple.org/" << "";
+        // What citations carry as they stand is kept, encoded.
+        QTest::newRow("space in path") << "https://example.org/a page" << "https://example.org/a%20page";
+        QTest::newRow("bar in path") << "https://example.org/a|b" << "https://example.org/a%7Cb";
+        QTest::newRow("caret and braces") << "https://example.org/{a}^b" << "https://example.org/%7Ba%7D%5Eb";
+        QTest::newRow("stray percent") << "https://example.org/100%" << "https://example.org/100%25";
+        QTest::newRow("encoded stays") << "https://example.org/a%20b" << "https://example.org/a%20b";
+        QTest::newRow("user only") << "https://user@example.org/" << "";
+        QTest::newRow("script uppercase") << "JavaScript:alert(1)" << "";
+        QTest::newRow("line break") << "https://example.org/a\nb" << "";
+        QTest::newRow("tab") << "https://example.org/a\tb" << "";
+        QTest::newRow("delete") << QStringLiteral("https://example.org/a\u007Fb") << "";
     }
     void safeAddresses()
     {
@@ -259,6 +272,40 @@ private Q_SLOTS:
                 QCOMPARE(e.kind(), TutorSearchError::unsupported);
             }
         }
+    }
+
+    // Addresses as a search answer of the stand-in cites them: those with a
+    // raw space or "|" are kept (encoded), one with user info or of another
+    // scheme is not, and an answer whose only source is such a kept address
+    // still has its source.
+    void citedAddressesFromTheStandIn_data()
+    {
+        QTest::addColumn<QString>("cited");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("space in path") << "https://example.org/a page" << "https://example.org/a%20page";
+        QTest::newRow("bar in path") << "https://example.org/a|b" << "https://example.org/a%7Cb";
+        QTest::newRow("user and password") << "https://user:pass@example.org/a" << "";
+        QTest::newRow("script") << "javascript:alert(1)" << "";
+    }
+    void citedAddressesFromTheStandIn()
+    {
+        QFETCH(QString, cited);
+        QFETCH(QString, kept);
+        const QByteArray url = QJsonDocument(QJsonArray{cited}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+        m_server.setPlainAnswer(FakeAiApi::openai,
+                                R"({"object":"response","status":"completed","output":[{"type":"web_search_call","status":"completed"},)"
+                                R"({"type":"message","role":"assistant","content":[)"
+                                R"({"type":"output_text","text":"The answer, with a source.","annotations":[{"type":"url_citation","url":)"
+                                    + url + R"(,"title":"A source","start_index":0,"end_index":26}]}]}]})");
+        TutorWebSearch search(connection());
+        const SearchOutcome o = awaitSync(trySearch(search, QString::fromLatin1(FakeAi::defaultKey), AiModels::defaultModel(AiProvider::openai),
+                                                    AiProvider::openai, QStringLiteral("Where?")));
+        if (kept.isEmpty()) {
+            QCOMPARE(o.searchKind, std::optional(TutorSearchError::noSources));
+            return;
+        }
+        QVERIFY(o.answer);
+        QCOMPARE(o.answer->sources(), QList<TutorSource>{src("A source", kept.toUtf8())});
     }
 
     // Only the question goes out, to the provider's search tool, with the key

@@ -265,12 +265,17 @@ class FakeAi::Stream final : public QObject
 {
 public:
     // stallAfter: how many writes go out before the reply stops, keeping its connection; -1: all.
-    Stream(FakeAi *owner, Responder &&responder, QList<QByteArray> writes, int intervalMs, int stallAfter)
+    // endless: once the writes are out, a space follows at every interval, for ever.
+    Stream(FakeAi *owner, Responder &&responder, QList<QByteArray> writes, int intervalMs, int stallAfter,
+           Responder::StatusCode status = Responder::StatusCode::Ok, QByteArray contentType = "text/event-stream", bool endless = false)
         : m_owner(owner)
         , m_responder(std::move(responder))
         , m_socket(m_responder.socket())
         , m_writes(std::move(writes))
         , m_stallAfter(stallAfter)
+        , m_status(status)
+        , m_contentType(std::move(contentType))
+        , m_endless(endless)
     {
         m_timer.setInterval(intervalMs);
         connect(&m_timer, &QTimer::timeout, this, [this] { writeNext(); });
@@ -280,8 +285,8 @@ public:
 
     void start()
     {
-        m_responder.writeStatusLine(Responder::StatusCode::Ok);
-        m_responder.writeHeaders({{"Content-Type", "text/event-stream"}, {"Cache-Control", "no-cache"}, {"Transfer-Encoding", "chunked"}});
+        m_responder.writeStatusLine(m_status);
+        m_responder.writeHeaders({{"Content-Type", m_contentType}, {"Cache-Control", "no-cache"}, {"Transfer-Encoding", "chunked"}});
         // The blank line after the headers goes out with the first body write.
         m_responder.writeBody(QByteArray());
         if (stalled())
@@ -319,6 +324,10 @@ private:
             writeChunk(m_writes[m_next++]);
             return;
         }
+        if (m_endless) {
+            writeChunk(" ");
+            return;
+        }
         end();
     }
 
@@ -335,6 +344,9 @@ private:
     QList<QByteArray> m_writes;
     qsizetype m_next = 0;
     int m_stallAfter;
+    Responder::StatusCode m_status;
+    QByteArray m_contentType;
+    bool m_endless;
     QTimer m_timer;
 };
 
@@ -388,6 +400,7 @@ void FakeAi::restoreDefaults()
     m_modelLists.clear();
     m_plainAnswers.clear();
     m_modelListStalls = false;
+    m_errorTrickleMs = 0;
 }
 
 void FakeAi::clearRecord()
@@ -591,12 +604,12 @@ bool FakeAi::handle(const QHttpServerRequest &request, QTcpSocket *socket)
             return true;
         }
         const auto list = m_modelLists.value(int(r.api), {defaultModelList(r.api), 200});
-        responder.write(list.first, json, Responder::StatusCode(list.second));
+        answer(std::move(responder), list.first, list.second);
         return true;
     }
     case Kind::plain: {
-        const auto answer = m_plainAnswers.value(int(r.api), {defaultPlainAnswer(r.api), 200});
-        responder.write(answer.first, json, Responder::StatusCode(answer.second));
+        const auto plain = m_plainAnswers.value(int(r.api), {defaultPlainAnswer(r.api), 200});
+        answer(std::move(responder), plain.first, plain.second);
         return true;
     }
     case Kind::stream:
@@ -609,13 +622,24 @@ bool FakeAi::handle(const QHttpServerRequest &request, QTcpSocket *socket)
     else if (m_script.times > 0)
         --m_script.times;
     if (script.status != 200) {
-        responder.write(errorBody(r.api, script.status, script.errorMessage), json, Responder::StatusCode(script.status));
+        answer(std::move(responder), errorBody(r.api, script.status, script.errorMessage), script.status);
         return true;
     }
     const QList<QByteArray> writes = splitWrites(eventStream(r.api, script, model), script.writes);
     m_streams.push_back(std::make_unique<Stream>(this, std::move(responder), writes, script.intervalMs, script.stallAfterWrites));
     m_streams.back()->start();
     return true;
+}
+
+void FakeAi::answer(Responder &&responder, const QByteArray &body, int status)
+{
+    if (status == 200 || m_errorTrickleMs <= 0) {
+        responder.write(body, {{"Content-Type", "application/json"}}, Responder::StatusCode(status));
+        return;
+    }
+    m_streams.push_back(std::make_unique<Stream>(this, std::move(responder), splitWrites(body, AiScript::Writes::byteByByte),
+                                                 m_errorTrickleMs, -1, Responder::StatusCode(status), "application/json", true));
+    m_streams.back()->start();
 }
 
 void FakeAi::finishStream(Stream *stream, bool abandoned)

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QHttpServerRequest;
+class QHttpServerResponder;
 class QTcpSocket;
 
 // Which provider's API a request was meant for. `local` is a model server on
@@ -108,6 +109,9 @@ public:
     void setModelList(FakeAiApi api, const QByteArray &body, int status = 200);
     // Model lists send their headers and then nothing.
     void setModelListStalls(bool on) { m_modelListStalls = on; }
+    // Every answer other than 200 sends its body a byte at a time, this many
+    // milliseconds apart, then a space at the same pace for ever; 0: at once.
+    void setErrorBodyTrickles(int intervalMs) { m_errorTrickleMs = intervalMs; }
     // The body of a plain, non-streamed answer (the web-search requests), with its status.
     void setPlainAnswer(FakeAiApi api, const QByteArray &body, int status = 200) { m_plainAnswers.insert(int(api), {body, status}); }
 
@@ -137,6 +141,8 @@ private:
     bool handle(const QHttpServerRequest &request, QTcpSocket *socket);
     void streamReply(FakeAiApi api, const QString &model, const QHttpServerRequest &request, QTcpSocket *socket);
     void finishStream(Stream *stream, bool abandoned);
+    // Writes an answer that is not streamed, trickling it when it is an error and told to.
+    void answer(QHttpServerResponder &&responder, const QByteArray &body, int status);
 
     std::unique_ptr<Server> m_server;
     quint16 m_port = 0;
@@ -146,6 +152,7 @@ private:
     QHash<int, QPair<QByteArray, int>> m_modelLists;
     QHash<int, QPair<QByteArray, int>> m_plainAnswers;
     bool m_modelListStalls = false;
+    int m_errorTrickleMs = 0;
     QList<AiReceived> m_requests;
     int m_connections = 0;
     int m_abandoned = 0;
