@@ -196,4 +196,23 @@ QString clearStateJs()
     return QStringLiteral("String(window.__tolloCleared || '')");
 }
 
+QString forgetTokensJs(const QStringList &tokens, const QUrl &origin)
+{
+    QStringList literals;
+    for (const QString &t : tokens)
+        literals << jsString(t);
+    QString script = withOrigin(QStringLiteral(R"JS((function () {
+  if (location.origin !== __ORIGIN__) return "elsewhere";
+  try {
+    var stored = window.localStorage.getItem("access_token");
+    if (typeof stored !== "string" || [__TOKENS__].indexOf(stored.trim()) < 0) return "kept";
+    window.localStorage.removeItem("access_token");
+    return "forgotten";
+  } catch (e) {
+    return "failed";
+  }
+})())JS"), origin);
+    return script.replace(QStringLiteral("__TOKENS__"), literals.join(QLatin1Char(',')));
+}
+
 } // namespace LoginScripts

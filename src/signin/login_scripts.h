@@ -31,5 +31,8 @@ QString submitJs(const QUrl &origin = Eskra::origin());
 QString clearStorageJs(const QUrl &origin = Eskra::origin());
 // After clearStorageJs: "clearing", "cleared" or "failed".
 QString clearStateJs();
+// Removes the stored "access_token" when it is one of `tokens` (trimmed), on a
+// page of the school: "forgotten", "kept", "failed" or "elsewhere".
+QString forgetTokensJs(const QStringList &tokens, const QUrl &origin = Eskra::origin());
 
 } // namespace LoginScripts

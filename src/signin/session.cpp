@@ -243,6 +243,24 @@ QCoro::Task<bool> clearFromInside(EmbeddedWeb *web)
     co_return false;
 }
 
+// Removes a refused token from the page's storage, from inside a blank
+// document of the school's origin, so the sign-in page does not take it again.
+QCoro::Task<bool> forgetFromInside(EmbeddedWeb *web, QStringList tokens)
+{
+    const std::unique_ptr<HeadlessPage> page = web->createPage();
+    const std::unique_ptr<LoadRelay, DeleteLater> relay(new LoadRelay);
+    page->onLoad = [target = QPointer<LoadRelay>(relay.get())](HeadlessPage::Load load) {
+        if (target && load != HeadlessPage::Load::started)
+            Q_EMIT target->finished(load == HeadlessPage::Load::succeeded);
+    };
+    page->setHtml(QStringLiteral("<!doctype html><html><body></body></html>"), Eskra::webUrl(SchoolWeb::origin()));
+    const auto loaded = co_await qCoro(relay.get(), &LoadRelay::finished, clearing().pageLimit);
+    if (!loaded || !*loaded)
+        co_return false;
+    const auto answer = co_await evaluate(page.get(), LoginScripts::forgetTokensJs(tokens, SchoolWeb::origin()), clearing().scriptLimit);
+    co_return answer && (answer->toString() == QLatin1String("forgotten") || answer->toString() == QLatin1String("kept"));
+}
+
 } // namespace
 
 QCoro::Task<bool> clearSchoolWebsiteData()
@@ -289,7 +307,12 @@ public:
         connect(&m_limit, &QTimer::timeout, this, [this] { complete(std::nullopt); });
     }
 
-    void abandon() { complete(std::nullopt); }
+    void abandon()
+    {
+        m_abandoned = !m_done;
+        complete(std::nullopt);
+    }
+    bool abandoned() const { return m_abandoned; }
 
     void start()
     {
@@ -379,6 +402,7 @@ private:
     QTimer m_poll;
     QTimer m_limit;
     bool m_done = false;
+    bool m_abandoned = false;
     bool m_polling = false;
     bool m_filled = false;
     int m_attempts = 0;
@@ -411,18 +435,32 @@ QCoro::Task<std::optional<QString>> SessionRenewer::renew(std::optional<QString>
     if (!m_run) {
         auto *run = new RenewalRun(rememberedEmail(), &m_refused, m_limit, this);
         m_run = run;
-        connect(run, &RenewalRun::finished, this, [this, run](std::optional<QString> token) {
-            // The renewer is free again (and the refused tokens forgotten)
-            // before any waiter sees the result.
-            m_run = nullptr;
-            m_refused.clear();
-            run->deleteLater();
-            Q_EMIT renewed(token);
-        });
+        connect(run, &RenewalRun::finished, this, [this, run](std::optional<QString> token) { finish(run, token); });
         run->start();
     }
     // The renewer outlives every renewal, so every waiter hears the result.
     co_return co_await qCoro(this, &SessionRenewer::renewed);
+}
+
+QCoro::Task<> SessionRenewer::finish(RenewalRun *run, std::optional<QString> token)
+{
+    // A failed renewal leaves the refused token in the school page's storage,
+    // where the sign-in page would take it again and sign out again, over and
+    // over. Callers that come meanwhile join this run and hear its none.
+    if (!token && !run->abandoned() && !m_refused.isEmpty()) {
+        if (EmbeddedWeb *web = SchoolWeb::engine()) {
+            QPointer<SessionRenewer> self(this);
+            co_await forgetFromInside(web, m_refused.values());
+            if (!self)
+                co_return;
+        }
+    }
+    // The renewer is free again (and the refused tokens forgotten) before any
+    // waiter sees the result.
+    m_run = nullptr;
+    m_refused.clear();
+    run->deleteLater();
+    Q_EMIT renewed(token);
 }
 
 #include "session.moc"

@@ -113,6 +113,8 @@ Q_SIGNALS:
     void renewed(std::optional<QString> token);
 
 private:
+    QCoro::Task<> finish(RenewalRun *run, std::optional<QString> token);
+
     QSet<QString> m_refused;
     std::chrono::milliseconds m_limit;
     QPointer<RenewalRun> m_run;

@@ -401,6 +401,14 @@ private Q_SLOTS:
 
         m_server->expireTokens();
         m_server->requireCodeAgain();
+        // Each time the state turns to the sign-in screen.
+        int signOuts = 0;
+        bool signedOut = state().needsSignIn();
+        const auto watch = connect(&state(), &AppState::changed, this, [&] {
+            signOuts += !signedOut && state().needsSignIn();
+            signedOut = state().needsSignIn();
+        });
+        const auto unwatch = qScopeGuard([watch] { QObject::disconnect(watch); });
         QElapsedTimer waited;
         waited.start();
         m_app.window()->requestActivate();
@@ -408,6 +416,12 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(shown("loginScreen"), 40000);
         // The renewal had its full time (18 s, with the timer's slack).
         QVERIFY2(waited.elapsed() > 17000, qPrintable(QString::number(waited.elapsed())));
+        // The refused token is gone from the page's storage, so the sign-in
+        // page has nothing to sign itself in with: it stays, once.
+        QTest::qWait(6000);
+        QVERIFY(state().needsSignIn());
+        QVERIFY(shown("loginScreen"));
+        QCOMPARE(signOuts, 1);
         QVERIFY(!item("mainShell"));
         QVERIFY(!state().auth().token() && !state().user() && state().homework().isEmpty());
         for (const QString &text : texts())

@@ -46,6 +46,16 @@ class TestSessionRenewer : public QObject
                                  : QStringLiteral("localStorage.clear(); 1"), 0);
     }
 
+    // What the school's page would find in its storage now, as JSON.
+    QString storedInPage()
+    {
+        QWebEnginePage page(SchoolWeb::profile());
+        if (!WebTest::setHtml(page, QStringLiteral("<html></html>"), Eskra::webUrl(m_server->origin())))
+            return QStringLiteral("<no page>");
+        const auto v = WebTest::run(page, QStringLiteral("JSON.stringify(localStorage.getItem('access_token'))"), 0);
+        return v ? v->toString() : QStringLiteral("<no answer>");
+    }
+
     bool apiAccepts(const QString &token)
     {
         EskraClient client(EskraConnection{m_server->origin(), {m_tls->certificate}});
@@ -126,25 +136,30 @@ private Q_SLOTS:
     }
 
     // Without a live session the stored token decides: the refused one or a
-    // short one never ends the renewal, another full one does.
+    // short one never ends the renewal, another full one does. A renewal that
+    // fails takes the refused token out of the page's storage, so the sign-in
+    // page cannot sign in with it again; anything else stays.
     void storedToken_data()
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("taken");
-        QTest::newRow("the refused token") << "refused-token-0123456789" << false;
-        QTest::newRow("the refused token with spaces") << "  refused-token-0123456789  " << false;
-        QTest::newRow("15 characters") << "short-012345678" << false;
-        QTest::newRow("another token") << "another-token-0123456789" << true;
+        QTest::addColumn<bool>("left");
+        QTest::newRow("the refused token") << "refused-token-0123456789" << false << false;
+        QTest::newRow("the refused token with spaces") << "  refused-token-0123456789  " << false << false;
+        QTest::newRow("15 characters") << "short-012345678" << false << true;
+        QTest::newRow("another token") << "another-token-0123456789" << true << true;
     }
 
     void storedToken()
     {
         QFETCH(QString, stored);
         QFETCH(bool, taken);
+        QFETCH(bool, left);
         storeInPage(stored);
         SessionRenewer renewer({}, 4s);
         const auto token = awaitSync(renewer.renew(QStringLiteral("refused-token-0123456789")));
         QCOMPARE(token, taken ? std::optional(stored.trimmed()) : std::nullopt);
+        QCOMPARE(storedInPage(), left ? QLatin1Char('"') + stored + QLatin1Char('"') : QStringLiteral("null"));
     }
 
     // The school wants the code again: the remembered e-mail is filled in and
