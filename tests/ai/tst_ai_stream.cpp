@@ -679,6 +679,8 @@ void TestAiStream::localAddressesOffThisComputerNeedHttps()
     QCOMPARE(listed, std::optional(AiErrorKind::network));
     QVERIFY(!o.message->contains(key));
     QCOMPARE(m_plain.connectionCount(), 0);
+}
+
 namespace {
 
 // What one request ended with; `done` stays false while it runs.
