@@ -74,6 +74,8 @@ private Q_SLOTS:
         message.role = QStringLiteral("user");
         message.text = QStringLiteral("What is due on Friday?");
         app.app->chats().append(message, QStringLiteral("chat-1"));
+        // Chats reach the disk from a writer thread: on disk before the snapshot.
+        app.app->chats().flush();
         QFile snapshot(Storage::instance().filePath(QString::fromLatin1(SchoolCache::fileName)));
         QVERIFY(snapshot.open(QIODevice::WriteOnly));
         snapshot.write(R"({"savedAt":"2025-03-10T10:00:00Z","events":[],"homework":[],"courses":[]})");
