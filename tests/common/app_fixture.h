@@ -110,10 +110,19 @@ public:
         return out;
     }
 
+    // Clicks the item's centre once it has stopped moving: a page transition
+    // or a relayout after a resize would otherwise take the click elsewhere.
     static void click(QQuickItem *item)
     {
         QVERIFY2(item, "nothing to click");
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        const auto centreOf = [item] { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)); };
+        QPointF centre = centreOf();
+        for (int settled = 0, waited = 0; settled < 3 && waited < 100; ++waited) {
+            QTest::qWait(20);
+            const QPointF now = centreOf();
+            settled = now == centre ? settled + 1 : 0;
+            centre = now;
+        }
         QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     }
 
