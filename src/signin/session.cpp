@@ -213,11 +213,11 @@ void SchoolWebData::setPending(bool pending)
 
 namespace {
 
-// The page's storage emptied from inside a blank document of the school's
-// origin (nothing is fetched); true once the page said so.
-QCoro::Task<bool> clearFromInside(EmbeddedWeb *web)
+// A blank document of the school's origin (nothing is fetched), in which
+// scripts reach the page's storage; null when it did not load in time.
+QCoro::Task<std::unique_ptr<HeadlessPage>> blankSchoolPage(EmbeddedWeb *web)
 {
-    const std::unique_ptr<HeadlessPage> page = web->createPage();
+    std::unique_ptr<HeadlessPage> page = web->createPage();
     const std::unique_ptr<LoadRelay, DeleteLater> relay(new LoadRelay);
     page->onLoad = [target = QPointer<LoadRelay>(relay.get())](HeadlessPage::Load load) {
         if (target && load != HeadlessPage::Load::started)
@@ -226,6 +226,15 @@ QCoro::Task<bool> clearFromInside(EmbeddedWeb *web)
     page->setHtml(QStringLiteral("<!doctype html><html><body></body></html>"), Eskra::webUrl(SchoolWeb::origin()));
     const auto loaded = co_await qCoro(relay.get(), &LoadRelay::finished, clearing().pageLimit);
     if (!loaded || !*loaded)
+        page.reset();
+    co_return page;
+}
+
+// The page's storage emptied from inside; true once the page said so.
+QCoro::Task<bool> clearFromInside(EmbeddedWeb *web)
+{
+    const std::unique_ptr<HeadlessPage> page = co_await blankSchoolPage(web);
+    if (!page)
         co_return false;
     const auto started = co_await evaluate(page.get(), LoginScripts::clearStorageJs(SchoolWeb::origin()), clearing().scriptLimit);
     if (!started || started->toString() != QLatin1String("clearing"))
@@ -243,19 +252,12 @@ QCoro::Task<bool> clearFromInside(EmbeddedWeb *web)
     co_return false;
 }
 
-// Removes a refused token from the page's storage, from inside a blank
-// document of the school's origin, so the sign-in page does not take it again.
+// Removes a refused token from the page's storage, so the sign-in page does
+// not take it again.
 QCoro::Task<bool> forgetFromInside(EmbeddedWeb *web, QStringList tokens)
 {
-    const std::unique_ptr<HeadlessPage> page = web->createPage();
-    const std::unique_ptr<LoadRelay, DeleteLater> relay(new LoadRelay);
-    page->onLoad = [target = QPointer<LoadRelay>(relay.get())](HeadlessPage::Load load) {
-        if (target && load != HeadlessPage::Load::started)
-            Q_EMIT target->finished(load == HeadlessPage::Load::succeeded);
-    };
-    page->setHtml(QStringLiteral("<!doctype html><html><body></body></html>"), Eskra::webUrl(SchoolWeb::origin()));
-    const auto loaded = co_await qCoro(relay.get(), &LoadRelay::finished, clearing().pageLimit);
-    if (!loaded || !*loaded)
+    const std::unique_ptr<HeadlessPage> page = co_await blankSchoolPage(web);
+    if (!page)
         co_return false;
     const auto answer = co_await evaluate(page.get(), LoginScripts::forgetTokensJs(tokens, SchoolWeb::origin()), clearing().scriptLimit);
     co_return answer && (answer->toString() == QLatin1String("forgotten") || answer->toString() == QLatin1String("kept"));
