@@ -31,56 +31,8 @@ QHash<int, QByteArray> SwatchListModel::roleNames() const
 }
 
 SettingsModel::SettingsModel(QObject *parent)
-    : QObject(parent)
+    : ScopeModel(parent)
 {
-    rebuild();
-}
-
-void SettingsModel::setSettings(SettingsStore *settings)
-{
-    if (settings == m_settings)
-        return;
-    if (m_settings)
-        disconnect(m_settings, nullptr, this, nullptr);
-    m_settings = settings;
-    if (m_settings)
-        connect(m_settings, &SettingsStore::changed, this, &SettingsModel::rebuild);
-    Q_EMIT storesChanged();
-    rebuild();
-}
-
-void SettingsModel::setState(AppState *state)
-{
-    if (state == m_state)
-        return;
-    if (m_state)
-        disconnect(m_state, nullptr, this, nullptr);
-    m_state = state;
-    if (m_state)
-        connect(m_state, &AppState::changed, this, &SettingsModel::rebuild);
-    Q_EMIT storesChanged();
-    rebuild();
-}
-
-void SettingsModel::setIntegrations(IntegrationsStore *integrations)
-{
-    if (integrations == m_integrations)
-        return;
-    if (m_integrations)
-        disconnect(m_integrations, nullptr, this, nullptr);
-    m_integrations = integrations;
-    if (m_integrations)
-        connect(m_integrations, &IntegrationsStore::changed, this, &SettingsModel::rebuild);
-    Q_EMIT storesChanged();
-    rebuild();
-}
-
-void SettingsModel::setLanguage(const QString &language)
-{
-    if (language == m_language)
-        return;
-    m_language = language;
-    Q_EMIT languageChanged();
     rebuild();
 }
 
@@ -96,10 +48,10 @@ QString SettingsModel::supportEmail() const
 
 void SettingsModel::rebuild()
 {
-    const L &l = stringsFor(m_language);
+    const L &l = stringsOf(m_scope);
 
-    if (m_settings) {
-        const SettingsStore &s = *m_settings;
+    if (settings()) {
+        const SettingsStore &s = *settings();
         m_styleTitle = tolloStyleTitle(s.style(), l);
         switch (s.appearance()) {
         case AppAppearance::system: m_appearance = Appearance::System; break;
@@ -126,14 +78,14 @@ void SettingsModel::rebuild()
         m_swatches.setRows({});
     }
 
-    m_showOverdue = m_state ? m_state->showOverdue() : true;
-    m_missedDeadlineIsLate = m_state ? m_state->missedDeadlineIsLate() : true;
-    m_demo = m_state && m_state->isDemo();
-    m_changeAlerts = m_integrations && m_integrations->changeAlerts();
-    m_reminders = m_integrations && m_integrations->reminders();
-    m_dailyDigest = m_integrations && m_integrations->dailyDigest();
-    m_permissionDenied = m_integrations && m_integrations->permissionDenied();
-    const bool service = m_integrations && m_integrations->serviceAvailable();
+    m_showOverdue = state() ? state()->showOverdue() : true;
+    m_missedDeadlineIsLate = state() ? state()->missedDeadlineIsLate() : true;
+    m_demo = state() && state()->isDemo();
+    m_changeAlerts = integrations() && integrations()->changeAlerts();
+    m_reminders = integrations() && integrations()->reminders();
+    m_dailyDigest = integrations() && integrations()->dailyDigest();
+    m_permissionDenied = integrations() && integrations()->permissionDenied();
+    const bool service = integrations() && integrations()->serviceAvailable();
     if (m_permissionDenied && !service)
         m_notificationHint = NotificationHint::NoService;
     else if (service && (m_changeAlerts || m_reminders || m_dailyDigest))
@@ -145,61 +97,61 @@ void SettingsModel::rebuild()
 
 void SettingsModel::setAppearance(Appearance appearance)
 {
-    if (!m_settings)
+    if (!settings())
         return;
     switch (appearance) {
-    case Appearance::System: m_settings->setAppearance(AppAppearance::system); break;
-    case Appearance::Light: m_settings->setAppearance(AppAppearance::light); break;
-    case Appearance::Dark: m_settings->setAppearance(AppAppearance::dark); break;
+    case Appearance::System: settings()->setAppearance(AppAppearance::system); break;
+    case Appearance::Light: settings()->setAppearance(AppAppearance::light); break;
+    case Appearance::Dark: settings()->setAppearance(AppAppearance::dark); break;
     }
 }
 
 void SettingsModel::setLanguageChoice(Language choice)
 {
-    if (!m_settings)
+    if (!settings())
         return;
     switch (choice) {
-    case Language::System: m_settings->setLanguage(LanguageChoice::system); break;
-    case Language::English: m_settings->setLanguage(LanguageChoice::en); break;
-    case Language::Polish: m_settings->setLanguage(LanguageChoice::pl); break;
+    case Language::System: settings()->setLanguage(LanguageChoice::system); break;
+    case Language::English: settings()->setLanguage(LanguageChoice::en); break;
+    case Language::Polish: settings()->setLanguage(LanguageChoice::pl); break;
     }
 }
 
 void SettingsModel::choosePreset(int index)
 {
-    if (m_settings && index >= 0 && index < int(allAccentThemes.size()))
-        m_settings->setAccent(allAccentThemes[std::size_t(index)]);
+    if (settings() && index >= 0 && index < int(allAccentThemes.size()))
+        settings()->setAccent(allAccentThemes[std::size_t(index)]);
 }
 
 void SettingsModel::setCustomAccent(const QColor &color)
 {
-    if (m_settings && color.isValid())
-        m_settings->setCustomAccent(color.rgba());
+    if (settings() && color.isValid())
+        settings()->setCustomAccent(color.rgba());
 }
 
 void SettingsModel::setShowOverdue(bool on)
 {
-    if (m_state)
-        m_state->setShowOverdue(on);
+    if (state())
+        state()->setShowOverdue(on);
 }
 
 // The setters run on by themselves; the store tells when they are done.
 void SettingsModel::setChangeAlerts(bool on)
 {
-    if (m_integrations)
-        m_integrations->setChangeAlerts(on);
+    if (integrations())
+        integrations()->setChangeAlerts(on);
 }
 
 void SettingsModel::setReminders(bool on)
 {
-    if (m_integrations)
-        m_integrations->setReminders(on);
+    if (integrations())
+        integrations()->setReminders(on);
 }
 
 void SettingsModel::setDailyDigest(bool on)
 {
-    if (m_integrations)
-        m_integrations->setDailyDigest(on);
+    if (integrations())
+        integrations()->setDailyDigest(on);
 }
 
 int SettingsModel::clearChatPhotos()

@@ -4,11 +4,11 @@
 
 #include "app_state.h"
 #include "integrations.h"
+#include "screen_model.h"
 #include "settings_store.h"
 
 #include <QColor>
 #include <QObject>
-#include <QPointer>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -40,14 +40,10 @@ public:
 // What the settings screen shows and changes: the look and the language, the
 // overdue filter, the notification switches, the local data and the links
 // about the app. Rebuilt on every change of a store and of the language.
-class SettingsModel : public QObject
+class SettingsModel : public ScopeModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(SettingsStore *settings READ settings WRITE setSettings NOTIFY storesChanged)
-    Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY storesChanged)
-    Q_PROPERTY(IntegrationsStore *integrations READ integrations WRITE setIntegrations NOTIFY storesChanged)
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
 
     Q_PROPERTY(QString styleTitle READ styleTitle NOTIFY changed)
     Q_PROPERTY(Appearance appearance READ appearance NOTIFY changed)
@@ -85,15 +81,6 @@ public:
     Q_ENUM(NotificationHint)
 
     explicit SettingsModel(QObject *parent = nullptr);
-
-    SettingsStore *settings() const { return m_settings; }
-    void setSettings(SettingsStore *settings);
-    AppState *state() const { return m_state; }
-    void setState(AppState *state);
-    IntegrationsStore *integrations() const { return m_integrations; }
-    void setIntegrations(IntegrationsStore *integrations);
-    QString language() const { return m_language; }
-    void setLanguage(const QString &language);
 
     QString styleTitle() const { return m_styleTitle; }
     Appearance appearance() const { return m_appearance; }
@@ -136,17 +123,13 @@ public:
     Q_INVOKABLE bool openReleaseNotes() const;
 
 Q_SIGNALS:
-    void storesChanged();
-    void languageChanged();
     void changed();
 
 private:
-    void rebuild();
-
-    QPointer<SettingsStore> m_settings;
-    QPointer<AppState> m_state;
-    QPointer<IntegrationsStore> m_integrations;
-    QString m_language;
+    void rebuild() override;
+    SettingsStore *settings() const { return m_scope ? m_scope->settings() : nullptr; }
+    AppState *state() const { return m_scope ? m_scope->state() : nullptr; }
+    IntegrationsStore *integrations() const { return m_scope ? m_scope->integrations() : nullptr; }
 
     QString m_styleTitle;
     Appearance m_appearance = Appearance::System;

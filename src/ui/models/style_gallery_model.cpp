@@ -30,34 +30,8 @@ QHash<int, QByteArray> StyleCardListModel::roleNames() const
 }
 
 StyleGalleryModel::StyleGalleryModel(QObject *parent)
-    : QObject(parent)
+    : ScopeModel(parent)
 {
-    rebuild();
-}
-
-void StyleGalleryModel::setSettings(SettingsStore *settings)
-{
-    if (settings == m_settings)
-        return;
-    if (m_settings)
-        disconnect(m_settings, nullptr, this, nullptr);
-    m_settings = settings;
-    if (m_settings) {
-        connect(m_settings, &SettingsStore::changed, this, &StyleGalleryModel::rebuild);
-        // The preview starts at the style in use.
-        if (!m_selectionSet)
-            m_selection = m_settings->style();
-    }
-    Q_EMIT settingsChanged();
-    rebuild();
-}
-
-void StyleGalleryModel::setLanguage(const QString &language)
-{
-    if (language == m_language)
-        return;
-    m_language = language;
-    Q_EMIT languageChanged();
     rebuild();
 }
 
@@ -68,12 +42,12 @@ int StyleGalleryModel::selectionIndex() const
 
 bool StyleGalleryModel::selectionIsCurrent() const
 {
-    return m_settings && m_settings->style() == m_selection;
+    return settings() && settings()->style() == m_selection;
 }
 
 QString StyleGalleryModel::selectionTitle() const
 {
-    return tolloStyleTitle(m_selection, stringsFor(m_language));
+    return tolloStyleTitle(m_selection, stringsOf(m_scope));
 }
 
 int StyleGalleryModel::buttonRadius() const
@@ -90,7 +64,7 @@ int StyleGalleryModel::buttonRadius() const
 
 QStringList StyleGalleryModel::titles() const
 {
-    const L &l = stringsFor(m_language);
+    const L &l = stringsOf(m_scope);
     QStringList out;
     for (TolloStyle style : allTolloStyles)
         out << tolloStyleTitle(style, l);
@@ -119,14 +93,17 @@ void StyleGalleryModel::selectIndex(int index)
 
 void StyleGalleryModel::apply()
 {
-    if (m_settings)
-        m_settings->setStyle(m_selection);
+    if (SettingsStore *store = settings())
+        store->setStyle(m_selection);
 }
 
 void StyleGalleryModel::rebuild()
 {
-    const L &l = stringsFor(m_language);
-    const std::optional<TolloStyle> current = m_settings ? std::optional(m_settings->style()) : std::nullopt;
+    const L &l = stringsOf(m_scope);
+    const std::optional<TolloStyle> current = settings() ? std::optional(settings()->style()) : std::nullopt;
+    // The preview starts at the style in use.
+    if (current && !m_selectionSet)
+        m_selection = *current;
     QList<StyleCardRow> rows;
     for (TolloStyle style : allTolloStyles) {
         StyleCardRow row;

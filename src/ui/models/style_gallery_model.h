@@ -2,10 +2,10 @@
 
 #include "row_list_model.h"
 
+#include "screen_model.h"
 #include "settings_store.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 // One card of the style gallery.
@@ -39,12 +39,10 @@ public:
 // The five styles side by side: the one being previewed (at first the style
 // in use) and, once another is chosen, the button that applies it. Nothing is
 // stored until then.
-class StyleGalleryModel : public QObject
+class StyleGalleryModel : public ScopeModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(SettingsStore *settings READ settings WRITE setSettings NOTIFY settingsChanged)
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     // The style previewed, by name.
     Q_PROPERTY(QString selection READ selection WRITE select NOTIFY changed)
     Q_PROPERTY(int selectionIndex READ selectionIndex NOTIFY changed)
@@ -57,11 +55,6 @@ class StyleGalleryModel : public QObject
 
 public:
     explicit StyleGalleryModel(QObject *parent = nullptr);
-
-    SettingsStore *settings() const { return m_settings; }
-    void setSettings(SettingsStore *settings);
-    QString language() const { return m_language; }
-    void setLanguage(const QString &language);
 
     QString selection() const { return tolloStyleName(m_selection); }
     int selectionIndex() const;
@@ -78,15 +71,12 @@ public:
     Q_INVOKABLE void apply();
 
 Q_SIGNALS:
-    void settingsChanged();
-    void languageChanged();
     void changed();
 
 private:
-    void rebuild();
+    void rebuild() override;
+    SettingsStore *settings() const { return m_scope ? m_scope->settings() : nullptr; }
 
-    QPointer<SettingsStore> m_settings;
-    QString m_language;
     TolloStyle m_selection = TolloStyle::original;
     bool m_selectionSet = false;
     StyleCardListModel m_cards;

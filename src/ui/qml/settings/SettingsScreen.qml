@@ -21,10 +21,7 @@ Page {
 
     SettingsModel {
         id: screenModel
-        settings: AppScope.settings
-        state: AppScope.state
-        integrations: AppScope.integrations
-        language: AppScope.language
+        scope: AppScope
     }
 
     function showStyleGallery() {

@@ -30,8 +30,7 @@ Page {
 
     StyleGalleryModel {
         id: gallery
-        settings: AppScope.settings
-        language: AppScope.language
+        scope: AppScope
     }
 
     // Brings a card fully into view, gently.
