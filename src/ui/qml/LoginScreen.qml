@@ -51,7 +51,7 @@ Page {
             Layout.bottomMargin: 4
             implicitHeight: Math.max(titleLabel.implicitHeight, optionsButton.implicitHeight)
 
-            Label {
+            TolloLabel {
                 id: titleLabel
                 objectName: "screenTitle"
                 anchors.left: parent.left
@@ -99,7 +99,7 @@ Page {
                         onTriggered: controller.clearSession()
                         Accessible.name: text
                         Accessible.onPressAction: triggered()
-                        contentItem: Label {
+                        contentItem: TolloLabel {
                             text: clearItem.text
                             color: Theme.error
                             leftPadding: clearItem.leftPadding
@@ -122,7 +122,7 @@ Page {
             radius: 10
             color: Theme.tollo.withAlpha(Theme.error, 0.12)
 
-            Label {
+            TolloLabel {
                 id: noticeLabel
                 objectName: "noticeText"
                 anchors.fill: parent
@@ -158,7 +158,7 @@ Page {
                 GridLayout {
                     Layout.fillWidth: true
                     columns: screen.width < 560 ? 1 : 2
-                    Label {
+                    TolloLabel {
                         Layout.fillWidth: true
                         text: qsTr("Use your school email and the one-time code sent by ESKRA.")
                         color: Theme.onSurface
@@ -176,7 +176,7 @@ Page {
                 RowLayout {
                     Layout.fillWidth: true
                     visible: controller.email !== ""
-                    Label {
+                    TolloLabel {
                         objectName: "rememberedEmail"
                         Layout.fillWidth: true
                         text: controller.email
@@ -232,7 +232,7 @@ Page {
                         running: parent.parent.visible
                         Accessible.name: loadingText.text
                     }
-                    Text {
+                    TolloText {
                         id: loadingText
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
@@ -279,7 +279,7 @@ Page {
                         size: 40
                         color: Theme.tollo.secondaryText
                     }
-                    Text {
+                    TolloText {
                         objectName: "failureTitle"
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
@@ -320,7 +320,7 @@ Page {
                 onClicked: controller.tryDemo()
                 Accessible.description: qsTr("Opens Tollo with a sample timetable, homework and grades. No account needed.")
             }
-            Label {
+            TolloLabel {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: qsTr("No account? See Tollo with a sample school. Nothing is sent anywhere.")

@@ -65,7 +65,7 @@ Item {
                     running: true
                     Accessible.name: qsTr("Signing out")
                 }
-                Label {
+                TolloLabel {
                     objectName: "signingOutText"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter

@@ -88,7 +88,7 @@ Item {
         width: row.width - x - row.padRight
         spacing: 5
 
-        Text {
+        TolloText {
             id: titleText
             objectName: "deadlineTitle"
             width: parent.width
@@ -99,7 +99,7 @@ Item {
             Accessible.ignored: true
         }
 
-        Text {
+        TolloText {
             objectName: "deadlineCourse"
             visible: row.showCourse
             width: parent.width
@@ -114,7 +114,7 @@ Item {
             visible: row.archived
             spacing: 6
             Icon { name: "inventory_2"; size: 14; color: Theme.tollo.secondaryText; anchors.verticalCenter: parent.verticalCenter }
-            Text {
+            TolloText {
                 objectName: "deadlineArchived"
                 text: qsTr("Archived")
                 font: Theme.type.font("bodyMedium")
@@ -128,7 +128,7 @@ Item {
             visible: row.submitted
             spacing: 6
             Icon { name: "check_circle_outline"; size: 14; color: Theme.tollo.good; anchors.verticalCenter: parent.verticalCenter }
-            Text {
+            TolloText {
                 objectName: "deadlineSubmitted"
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("Submitted")
@@ -158,7 +158,7 @@ Item {
                 color: Theme.tollo.exam
                 anchors.verticalCenter: parent.verticalCenter
             }
-            Text {
+            TolloText {
                 objectName: "deadlineLine"
                 width: parent.width - (row.late ? 20 : 0)
                 text: row.openLine
@@ -173,7 +173,7 @@ Item {
             visible: row.open && row.awaitingHandIn
             spacing: 6
             Icon { name: "check_circle"; size: 14; color: Theme.tollo.good; anchors.verticalCenter: parent.verticalCenter }
-            Text {
+            TolloText {
                 objectName: "deadlineAwaiting"
                 text: qsTr("Awaiting submission")
                 font: Theme.type.font("bodyMedium")
@@ -190,7 +190,7 @@ Item {
             Accessible.ignored: true
         }
 
-        Text {
+        TolloText {
             objectName: "deadlineSubmittedWhen"
             visible: row.submittedWhen.length > 0
             width: parent.width
@@ -201,7 +201,7 @@ Item {
             Accessible.ignored: true
         }
 
-        Text {
+        TolloText {
             objectName: "deadlineExtended"
             visible: row.open && row.extended
             text: qsTr("extended")

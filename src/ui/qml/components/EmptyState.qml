@@ -26,7 +26,7 @@ Item {
             color: Theme.tollo.secondaryText
         }
         Item { width: 1; height: 8 }
-        Text {
+        TolloText {
             objectName: "emptyStateTitle"
             width: parent.width
             text: empty.title
@@ -38,7 +38,7 @@ Item {
             Accessible.name: text
         }
         Item { width: 1; height: 4; visible: empty.message.length > 0 }
-        Text {
+        TolloText {
             objectName: "emptyStateMessage"
             visible: empty.message.length > 0
             width: parent.width

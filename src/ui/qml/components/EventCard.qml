@@ -34,7 +34,7 @@ TolloCard {
         Column {
             Layout.fillWidth: true
             spacing: 5
-            Text {
+            TolloText {
                 objectName: "eventSubject"
                 width: parent.width
                 readonly property string subject: card.subject
@@ -63,7 +63,7 @@ TolloCard {
                 spans: card.where
                 plainText: card.wherePlain
             }
-            Text {
+            TolloText {
                 visible: text.length > 0
                 width: parent.width
                 text: card.teacher

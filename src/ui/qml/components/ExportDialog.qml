@@ -28,7 +28,7 @@ TolloDialog {
 
     contentItem: Column {
         spacing: 12
-        Text {
+        TolloText {
             width: parent.width
             text: dialog.description
             wrapMode: Text.Wrap

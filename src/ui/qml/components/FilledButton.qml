@@ -13,7 +13,7 @@ Button {
     Accessible.name: text
     Accessible.onPressAction: if (enabled) clicked()
 
-    contentItem: Text {
+    contentItem: TolloText {
         text: button.text
         font: button.labelFont
         color: Theme.onPrimary

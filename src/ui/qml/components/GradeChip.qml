@@ -16,7 +16,7 @@ Rectangle {
     radius: 20
     color: fill
 
-    Text {
+    TolloText {
         id: label
         objectName: "gradeChipText"
         anchors.centerIn: parent

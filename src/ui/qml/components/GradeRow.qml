@@ -29,7 +29,7 @@ Item {
         width: row.width - row.padLeft - row.padRight - gradeChip.width - 8
         spacing: 3
 
-        Text {
+        TolloText {
             objectName: "gradeTitle"
             width: parent.width
             text: row.title
@@ -37,7 +37,7 @@ Item {
             font: Theme.type.font("bodyLarge", 500)
             color: Theme.tollo.plainText
         }
-        Text {
+        TolloText {
             objectName: "gradeDetails"
             visible: text.length > 0
             width: parent.width
@@ -46,7 +46,7 @@ Item {
             font: Theme.type.font("bodySmall")
             color: Theme.tollo.secondaryText
         }
-        Text {
+        TolloText {
             objectName: "gradeComment"
             visible: text.length > 0
             width: parent.width

@@ -34,7 +34,7 @@ Column {
             sourceComponent: section.header
             active: section.header !== null
         }
-        Text {
+        TolloText {
             id: headerText
             objectName: "sectionHeader"
             visible: section.header === null
@@ -83,7 +83,7 @@ Column {
         }
     }
 
-    Text {
+    TolloText {
         objectName: "sectionFooter"
         visible: section.footer.length > 0
         x: section.sideInset

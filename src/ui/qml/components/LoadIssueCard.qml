@@ -28,7 +28,7 @@ TolloCard {
             width: parent.width - 36
             spacing: 4
 
-            Text {
+            TolloText {
                 objectName: "issueTitle"
                 width: parent.width
                 text: card.title
@@ -38,7 +38,7 @@ TolloCard {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
-            Text {
+            TolloText {
                 objectName: "issueMessage"
                 width: parent.width
                 visible: text.length > 0

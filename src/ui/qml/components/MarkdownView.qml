@@ -224,7 +224,7 @@ Item {
                         height: Math.max(markerText.height, itemText.height)
                         Accessible.role: Accessible.StaticText
                         Accessible.name: block.marker + " " + block.plain
-                        Text {
+                        TolloText {
                             id: markerText
                             x: 18 * block.level + 4
                             width: block.kind === MarkdownBlockModel.Bullet ? 16 : 26

@@ -2,7 +2,7 @@ import QtQuick
 import Tollo
 
 // A header line spanning the width, in the look of the style.
-Text {
+TolloText {
     id: root
     property string title
 

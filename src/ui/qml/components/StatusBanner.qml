@@ -49,7 +49,7 @@ Rectangle {
         color: banner.offline ? Theme.tollo.secondaryText : Theme.tollo.exam
     }
 
-    Text {
+    TolloText {
         id: label
         objectName: "bannerText"
         anchors.left: icon.right

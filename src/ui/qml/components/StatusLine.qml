@@ -33,7 +33,7 @@ Item {
             size: 14
             color: line.failed ? Theme.tollo.exam : Theme.tollo.secondaryText
         }
-        Text {
+        TolloText {
             objectName: "statusText"
             width: Math.min(implicitWidth, line.width - 20)
             text: line.shownText

@@ -22,7 +22,7 @@ Row {
 
     Repeater {
         model: line.text.length
-        delegate: Text {
+        delegate: TolloText {
             required property int index
             readonly property string ch: line.text.charAt(index)
             readonly property bool digit: ch >= "0" && ch <= "9"

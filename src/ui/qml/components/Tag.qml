@@ -14,7 +14,7 @@ Rectangle {
     Accessible.role: Accessible.StaticText
     Accessible.name: label.text
 
-    Text {
+    TolloText {
         id: label
         anchors.centerIn: parent
         font.pixelSize: 11

@@ -30,7 +30,7 @@ Button {
             size: 18
             color: link.tone
         }
-        Text {
+        TolloText {
             anchors.verticalCenter: parent.verticalCenter
             text: link.text
             font: Theme.type.font("labelLarge", link.weight)

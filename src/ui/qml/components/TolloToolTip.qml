@@ -9,7 +9,7 @@ ToolTip {
     padding: 8
     leftPadding: 12
     rightPadding: 12
-    contentItem: Text {
+    contentItem: TolloText {
         text: tip.text
         font: Theme.type.font("bodySmall")
         color: Theme.dark ? "black" : "white"

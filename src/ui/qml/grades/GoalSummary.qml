@@ -43,7 +43,7 @@ Column {
         }
     }
     Item { width: 1; height: 10 }
-    Text {
+    TolloText {
         objectName: "goalOutcome"
         width: parent.width
         text: summary.goal.outcome
@@ -60,7 +60,7 @@ Column {
         width: parent.width
         spacing: 8
 
-        Text {
+        TolloText {
             objectName: "nextMarks"
             height: fewerButton.height
             verticalAlignment: Text.AlignVCenter

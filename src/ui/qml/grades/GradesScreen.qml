@@ -194,7 +194,7 @@ Page {
                     Ticker {
                         id: updatedTicker
                         period: 60000
-                        Text {
+                        TolloText {
                             objectName: "gradesUpdated"
                             width: parent.width
                             visible: text.length > 0

@@ -26,14 +26,14 @@ TolloCard {
             accessibleName: hero.info.spoken
 
             Column {
-                Text {
+                TolloText {
                     objectName: "heroAverage"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: hero.info.average
                     font: Theme.type.font("displaySmall", 700, 30)
                     color: Theme.tollo.readableInk(hero.tone, 4.65)
                 }
-                Text {
+                TolloText {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: qsTr("of 9")
                     font: Theme.type.font("bodySmall", -1, 11)
@@ -55,7 +55,7 @@ TolloCard {
                     { name: "heroStrongest", text: hero.info.strongest },
                     { name: "heroMostToGain", text: hero.info.mostToGain },
                 ]
-                delegate: Text {
+                delegate: TolloText {
                     required property var modelData
                     objectName: modelData.name
                     visible: text.length > 0
@@ -82,7 +82,7 @@ TolloCard {
             size: 16
             color: Theme.tollo.secondaryText
         }
-        Text {
+        TolloText {
             objectName: "heroTargetLine"
             width: parent.width - 24
             text: hero.info.targetLine

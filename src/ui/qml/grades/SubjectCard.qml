@@ -47,7 +47,7 @@ TolloCard {
                 id: nameRow
                 width: parent.width
                 spacing: 6
-                Text {
+                TolloText {
                     objectName: "subjectName"
                     width: Math.min(implicitWidth, nameRow.width - (badge.visible ? badge.width + 6 : 0))
                     text: card.name
@@ -65,7 +65,7 @@ TolloCard {
                 }
             }
             Item { width: 1; height: 4 }
-            Text {
+            TolloText {
                 objectName: "subjectCount"
                 width: parent.width
                 text: card.gradesCount
@@ -91,7 +91,7 @@ TolloCard {
 
             Column {
                 anchors.verticalCenter: parent.verticalCenter
-                Text {
+                TolloText {
                     objectName: "noAverage"
                     visible: !card.hasAverage
                     anchors.right: parent.right
@@ -99,7 +99,7 @@ TolloCard {
                     font: Theme.type.font("bodySmall", 600, 12)
                     color: Theme.tollo.secondaryText
                 }
-                Text {
+                TolloText {
                     objectName: "subjectAverage"
                     visible: card.hasAverage
                     anchors.right: parent.right
@@ -107,14 +107,14 @@ TolloCard {
                     font: Theme.type.font("titleLarge", 700, 22)
                     color: Theme.tollo.gradeValue(card.colourGrade)
                 }
-                Text {
+                TolloText {
                     visible: card.hasAverage
                     anchors.right: parent.right
                     text: qsTr("of 9")
                     font: Theme.type.font("bodySmall", -1, 11)
                     color: Theme.tollo.secondaryText
                 }
-                Text {
+                TolloText {
                     objectName: "subjectTarget"
                     visible: text.length > 0
                     anchors.right: parent.right

@@ -71,7 +71,7 @@ Page {
                     Accessible.ignored: true
 
                     Column {
-                        Text {
+                        TolloText {
                             anchors.horizontalCenter: parent.horizontalCenter
                             width: Math.min(implicitWidth, ring.size - 2 * ring.stroke - 4)
                             horizontalAlignment: Text.AlignHCenter
@@ -80,7 +80,7 @@ Page {
                             font: subject.hasAverage ? Theme.type.font("titleLarge", 700, 22) : Theme.type.font("bodySmall", 700, 12)
                             color: Theme.tollo.plainText
                         }
-                        Text {
+                        TolloText {
                             visible: subject.hasAverage
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: qsTr("of 9")
@@ -94,7 +94,7 @@ Page {
                     anchors.verticalCenter: ring.verticalCenter
                     width: parent.width - ring.width - parent.spacing
 
-                    Text {
+                    TolloText {
                         objectName: "subjectAverageLine"
                         visible: text.length > 0
                         width: parent.width
@@ -106,7 +106,7 @@ Page {
                     Item { width: 1; height: 4; visible: subject.hasAverage }
                     Row {
                         spacing: 8
-                        Text {
+                        TolloText {
                             objectName: "subjectGradesCount"
                             anchors.verticalCenter: parent.verticalCenter
                             text: subject.gradesCount
@@ -150,7 +150,7 @@ Page {
                                 size: 20
                                 color: Theme.tollo.secondaryText
                             }
-                            Text {
+                            TolloText {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: qsTr("Target grade")
                                 font: Theme.type.font("bodyLarge", 500)
@@ -168,7 +168,7 @@ Page {
                             Accessible.name: qsTr("Target grade")
                             Accessible.description: displayText
                             // Plain text: the toolkit's field would be a second, unnamed control.
-                            contentItem: Text {
+                            contentItem: TolloText {
                                 leftPadding: 12
                                 text: targetBox.displayText
                                 font: targetBox.font
@@ -180,7 +180,7 @@ Page {
                         }
                     }
                     Item { width: 1; height: 10; visible: waiting.visible || goal.visible }
-                    Text {
+                    TolloText {
                         id: waiting
                         objectName: "goalWaiting"
                         visible: text.length > 0
@@ -212,7 +212,7 @@ Page {
                     Item {
                         width: parent.width
                         height: Math.max(scoreLabel.implicitHeight, scoreValue.implicitHeight)
-                        Text {
+                        TolloText {
                             id: scoreLabel
                             width: parent.width - scoreValue.width - 12
                             anchors.verticalCenter: parent.verticalCenter
@@ -223,7 +223,7 @@ Page {
                             Accessible.role: Accessible.StaticText
                             Accessible.name: text
                         }
-                        Text {
+                        TolloText {
                             id: scoreValue
                             objectName: "whatIfScore"
                             anchors.right: parent.right
@@ -251,14 +251,14 @@ Page {
                         Accessible.description: qsTr("From 1 to 9")
                         onMoved: subject.nextScore = Math.round(value)
 
-                        Text {
+                        TolloText {
                             anchors.left: parent.left
                             anchors.verticalCenter: parent.verticalCenter
                             text: "1"
                             font: Theme.type.font("bodyMedium")
                             color: Theme.tollo.secondaryText
                         }
-                        Text {
+                        TolloText {
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
                             text: "9"
@@ -276,7 +276,7 @@ Page {
                             color: Theme.tollo.readableAccent
                             border.width: slider.visualFocus ? 3 : 0
                             border.color: Theme.tollo.withAlpha(Theme.tollo.readableAccent, 0.4)
-                            Text {
+                            TolloText {
                                 objectName: "whatIfHandle"
                                 anchors.centerIn: parent
                                 text: subject.whatIf.score
@@ -288,7 +288,7 @@ Page {
                     Item {
                         width: parent.width
                         height: Math.max(projectionLabel.implicitHeight, projectionValue.implicitHeight)
-                        Text {
+                        TolloText {
                             id: projectionLabel
                             width: parent.width - projectionValue.width - 12
                             anchors.verticalCenter: parent.verticalCenter
@@ -304,7 +304,7 @@ Page {
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 8
-                            Text {
+                            TolloText {
                                 objectName: "whatIfChange"
                                 visible: text.length > 0
                                 anchors.verticalCenter: parent.verticalCenter
@@ -314,7 +314,7 @@ Page {
                                 Accessible.role: Accessible.StaticText
                                 Accessible.name: text
                             }
-                            Text {
+                            TolloText {
                                 objectName: "whatIfProjection"
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: subject.whatIf.projection
@@ -326,7 +326,7 @@ Page {
                         }
                     }
                     Item { width: 1; height: 8; visible: advice.visible }
-                    Text {
+                    TolloText {
                         id: advice
                         objectName: "whatIfAdvice"
                         visible: text.length > 0

@@ -23,7 +23,7 @@ Row {
         size: 16
         color: header.tone
     }
-    Text {
+    TolloText {
         objectName: "countHeaderText"
         width: Math.min(implicitWidth, header.width - (header.icon.length > 0 ? 22 : 0))
         anchors.verticalCenter: parent.verticalCenter

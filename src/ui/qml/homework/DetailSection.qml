@@ -10,7 +10,7 @@ Column {
     width: parent ? parent.width : implicitWidth
     spacing: 8
 
-    Text {
+    TolloText {
         visible: section.title.length > 0
         x: Theme.tollo.flat ? 0 : 4
         width: parent.width - x

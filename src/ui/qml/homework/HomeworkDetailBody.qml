@@ -59,7 +59,7 @@ Item {
                         text: detail.title
                         font: Theme.type.font("headlineSmall", 600)
                     }
-                    Text {
+                    TolloText {
                         objectName: "detailCourse"
                         width: parent.width
                         text: detail.course
@@ -77,7 +77,7 @@ Item {
                             size: 18
                             color: detail.late ? Theme.tollo.exam : Theme.tollo.secondaryText
                         }
-                        Text {
+                        TolloText {
                             objectName: "detailDue"
                             width: parent.width - 24
                             text: detail.dueLine
@@ -88,7 +88,7 @@ Item {
                             Accessible.name: text
                         }
                     }
-                    Text {
+                    TolloText {
                         objectName: "detailExtended"
                         visible: text.length > 0
                         width: parent.width
@@ -144,7 +144,7 @@ Item {
                                 size: 18
                                 color: Theme.tollo.readableAccent
                             }
-                            Text {
+                            TolloText {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: askTutor.text
                                 font: Theme.type.font("labelLarge", 600)
@@ -159,7 +159,7 @@ Item {
             DetailSection {
                 objectName: "handInSection"
                 title: qsTr("Hand in")
-                Text {
+                TolloText {
                     objectName: "detailStatus"
                     width: parent.width
                     text: detail.schoolStatus
@@ -169,7 +169,7 @@ Item {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }
-                Text {
+                TolloText {
                     visible: text.length > 0
                     width: parent.width
                     text: detail.firstSubmitted
@@ -189,7 +189,7 @@ Item {
                     contentItem: Row {
                         spacing: 8
                         Icon { name: "open_in_new"; size: 18; color: Theme.tollo.readableAccent; anchors.verticalCenter: parent.verticalCenter }
-                        Text {
+                        TolloText {
                             anchors.verticalCenter: parent.verticalCenter
                             text: schoolLink.text
                             font: Theme.type.font("labelLarge", 600)
@@ -202,7 +202,7 @@ Item {
                     Accessible.onPressAction: clicked()
                     onClicked: WebPages.push(body.stack, qsTr("Homework"), detail.schoolPage)
                 }
-                Text {
+                TolloText {
                     objectName: "handInNote"
                     width: parent.width
                     text: detail.handInNote
@@ -226,7 +226,7 @@ Item {
                     Column {
                         width: parent.width - 28
                         spacing: 6
-                        Text {
+                        TolloText {
                             objectName: "detailErrorText"
                             width: parent.width
                             text: detail.errorText
@@ -254,7 +254,7 @@ Item {
                     visible: !detail.loading && text.length > 0
                     text: detail.description
                 }
-                Text {
+                TolloText {
                     objectName: "detailDescriptionNote"
                     visible: !detail.loading && text.length > 0
                     width: parent.width
@@ -269,7 +269,7 @@ Item {
                     visible: !detail.loading && detail.author.length > 0
                     spacing: 6
                     Icon { name: "person"; size: 16; color: Theme.tollo.secondaryText; anchors.verticalCenter: parent.verticalCenter }
-                    Text {
+                    TolloText {
                         objectName: "detailAuthor"
                         anchors.verticalCenter: parent.verticalCenter
                         text: detail.author
@@ -299,7 +299,7 @@ Item {
                     objectName: "detailAnswer"
                     text: detail.answer
                 }
-                Text {
+                TolloText {
                     width: parent.width
                     text: qsTr("Your answer as saved in ESKRA.")
                     wrapMode: Text.Wrap

@@ -53,7 +53,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
             Icon { name: row.starred ? "star_border" : "star"; size: 22; color: "white"; anchors.verticalCenter: parent.verticalCenter }
-            Text {
+            TolloText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.starred ? qsTr("Unstar") : qsTr("Star")
                 font: Theme.type.font("labelLarge", 600)
@@ -72,7 +72,7 @@ Item {
             anchors.rightMargin: 20
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
-            Text {
+            TolloText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.finished ? qsTr("Mark unfinished") : qsTr("Finished")
                 font: Theme.type.font("labelLarge", 600)

@@ -116,7 +116,7 @@ Page {
                     contentItem: Row {
                         spacing: 8
                         Icon { name: "tune"; size: 18; color: Theme.tollo.readableAccent; anchors.verticalCenter: parent.verticalCenter }
-                        Text {
+                        TolloText {
                             anchors.verticalCenter: parent.verticalCenter
                             text: options.text
                             font: Theme.type.font("labelLarge", 600)
@@ -202,7 +202,7 @@ Page {
                         color: Theme.tollo.secondaryText
                         anchors.verticalCenter: parent.verticalCenter
                     }
-                    Text {
+                    TolloText {
                         objectName: "homeworkNoteText"
                         anchors.verticalCenter: parent.verticalCenter
                         text: homework.note === HomeworkModel.NoMatches ? qsTr("No matches") : qsTr("No homework in this view")
@@ -234,7 +234,7 @@ Page {
                     contentItem: Row {
                         spacing: 8
                         Icon { name: "inventory_2"; size: 20; color: Theme.tollo.readableAccent; anchors.verticalCenter: parent.verticalCenter }
-                        Text {
+                        TolloText {
                             anchors.verticalCenter: parent.verticalCenter
                             text: pastLink.text
                             font: Theme.type.font("labelLarge", 500)

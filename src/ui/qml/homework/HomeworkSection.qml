@@ -50,7 +50,7 @@ Column {
         }
     }
 
-    Text {
+    TolloText {
         objectName: "sectionFooter"
         visible: section.footer.length > 0
         x: Theme.tollo.flat ? 0 : 16

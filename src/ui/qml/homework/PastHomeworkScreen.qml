@@ -127,7 +127,7 @@ Page {
                         x: 32
                         spacing: 8
                         bottomPadding: 8
-                        Text {
+                        TolloText {
                             anchors.verticalCenter: parent.verticalCenter
                             text: qsTr("Finished in Tollo · awaiting submission")
                             font: Theme.type.font("bodySmall")
@@ -145,7 +145,7 @@ Page {
             }
         }
 
-        footer: Text {
+        footer: TolloText {
             x: 16
             width: list.width - 32
             visible: list.count > 0

@@ -20,7 +20,7 @@ Button {
             size: 20
             color: button.starred ? HomeworkColors.star : Theme.tollo.readableAccent
         }
-        Text {
+        TolloText {
             anchors.verticalCenter: parent.verticalCenter
             text: button.text
             font: Theme.type.font("labelLarge", 600)

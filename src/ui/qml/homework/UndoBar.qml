@@ -35,7 +35,7 @@ Rectangle {
         onTriggered: bar.dismissed()
     }
 
-    Text {
+    TolloText {
         id: label
         objectName: "undoText"
         x: 16

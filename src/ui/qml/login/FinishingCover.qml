@@ -35,7 +35,7 @@ Rectangle {
                 running: cover.visible
                 Accessible.name: qsTr("Signing you in")
             }
-            Label {
+            TolloLabel {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: qsTr("Signing you in")
@@ -46,7 +46,7 @@ Rectangle {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
-            Label {
+            TolloLabel {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: qsTr("Connecting Tollo to your school session.")

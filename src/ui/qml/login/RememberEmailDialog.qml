@@ -36,7 +36,7 @@ TolloDialog {
             Accessible.name: qsTr("School email")
             onAccepted: if (saveButton.enabled) saveButton.clicked()
         }
-        Label {
+        TolloLabel {
             Layout.fillWidth: true
             text: qsTr("Tollo fills it in next time you sign in.")
             color: Theme.onSurfaceVariant

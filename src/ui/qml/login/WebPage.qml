@@ -25,7 +25,7 @@ Page {
                 Accessible.name: qsTr("Back")
                 Accessible.onPressAction: clicked()
             }
-            Label {
+            TolloLabel {
                 Layout.fillWidth: true
                 text: page.pageTitle
                 elide: Text.ElideRight

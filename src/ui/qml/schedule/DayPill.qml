@@ -41,7 +41,7 @@ Rectangle {
     Column {
         anchors.centerIn: parent
         spacing: 2
-        Text {
+        TolloText {
             anchors.horizontalCenter: parent.horizontalCenter
             text: pill.weekday
             font.family: Theme.type.font("labelSmall").family
@@ -49,7 +49,7 @@ Rectangle {
             color: pill.ink
             Accessible.ignored: true
         }
-        Text {
+        TolloText {
             objectName: "pillDay"
             anchors.horizontalCenter: parent.horizontalCenter
             text: pill.dayNumber

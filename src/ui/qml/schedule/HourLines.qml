@@ -14,7 +14,7 @@ Item {
             y: modelData.y
             width: lines.width
             height: 14
-            Text {
+            TolloText {
                 width: lines.gutter - 8
                 text: modelData.label
                 font.family: Theme.type.font("labelSmall").family

@@ -47,7 +47,7 @@ Dialog {
             y: 20
             width: parent.width - 40
             spacing: 8
-            Text {
+            TolloText {
                 objectName: "lessonTitle"
                 width: parent.width - done.width - 8
                 anchors.verticalCenter: parent.verticalCenter
@@ -99,7 +99,7 @@ Dialog {
                                 size: 18
                                 color: sheet.lesson.cancelled ? Theme.tollo.exam : Theme.tollo.secondaryText
                             }
-                            Text {
+                            TolloText {
                                 objectName: "lessonKind"
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: sheet.lesson.cancelled ? qsTr("Cancelled by school") : (sheet.lesson.kindLine ?? "")
@@ -109,7 +109,7 @@ Dialog {
                                 Accessible.name: text
                             }
                         }
-                        Text {
+                        TolloText {
                             objectName: "lessonTime"
                             width: parent.width
                             text: sheet.lesson.timeLine ?? ""
@@ -119,7 +119,7 @@ Dialog {
                             Accessible.role: Accessible.StaticText
                             Accessible.name: text
                         }
-                        Text {
+                        TolloText {
                             objectName: "lessonEnd"
                             visible: text.length > 0
                             width: parent.width
@@ -175,7 +175,7 @@ Dialog {
         property string footer
         width: parent ? parent.width : 0
         spacing: 8
-        Text {
+        TolloText {
             width: parent.width
             text: blockRoot.title
             font: Theme.type.sectionHeader
@@ -186,7 +186,7 @@ Dialog {
         TolloCard {
             Column { id: inner; width: parent.width; spacing: 8 }
         }
-        Text {
+        TolloText {
             visible: blockRoot.footer.length > 0
             width: parent.width
             text: blockRoot.footer
@@ -205,7 +205,7 @@ Dialog {
         visible: value.length > 0
         width: parent ? parent.width : 0
         spacing: 12
-        Text {
+        TolloText {
             id: labelText
             text: line.label
             font: Theme.type.font("bodyLarge")

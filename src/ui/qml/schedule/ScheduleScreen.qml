@@ -130,7 +130,7 @@ Page {
                     spoken: qsTr("Previous week")
                     onClicked: schedule.shift(-1)
                 }
-                Text {
+                TolloText {
                     objectName: "monthYear"
                     anchors.centerIn: parent
                     text: schedule.monthYear
@@ -220,7 +220,7 @@ Page {
                     model: schedule
                     onOpen: id => screen.openLesson(id)
                 }
-                Text {
+                TolloText {
                     objectName: "updatedLine"
                     visible: !screen.wide && schedule.dayView === ScheduleModel.Entries && text.length > 0
                     text: schedule.updatedText
@@ -273,7 +273,7 @@ Page {
                             visible: schedule.weekView === ScheduleModel.Empty
                             anchors.centerIn: parent
                             width: Math.min(420, parent.width - 32)
-                            Text {
+                            TolloText {
                                 width: parent.width
                                 horizontalAlignment: Text.AlignHCenter
                                 wrapMode: Text.Wrap

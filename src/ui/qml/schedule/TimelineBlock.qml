@@ -67,7 +67,7 @@ Item {
             Flow {
                 width: parent.width
                 spacing: 6
-                Text {
+                TolloText {
                     id: subjectText
                     objectName: "blockSubject"
                     // Measured on one line: a wrapping text's own implicit width follows its width.
@@ -104,7 +104,7 @@ Item {
                     Accessible.ignored: true
                 }
             }
-            Text {
+            TolloText {
                 objectName: "blockInfo"
                 width: parent.width
                 text: block.info

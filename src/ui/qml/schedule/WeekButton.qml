@@ -16,7 +16,7 @@ Button {
         spacing: 4
         layoutDirection: button.iconAfter ? Qt.RightToLeft : Qt.LeftToRight
         Icon { name: button.iconName; size: 20; color: Theme.tollo.readableAccent; anchors.verticalCenter: parent.verticalCenter }
-        Text {
+        TolloText {
             anchors.verticalCenter: parent.verticalCenter
             text: button.text
             font: Theme.type.font("labelLarge", 600)

@@ -44,7 +44,7 @@ Column {
                 Keys.onEnterPressed: grid.selectDay(day)
                 Column {
                     anchors.centerIn: parent
-                    Text {
+                    TolloText {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: header.weekday
                         font.family: Theme.type.font("labelMedium").family
@@ -52,7 +52,7 @@ Column {
                         color: header.today ? Theme.tollo.readableAccent : Theme.tollo.secondaryText
                         Accessible.ignored: true
                     }
-                    Text {
+                    TolloText {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: header.dayNumber
                         font.family: Theme.type.font("titleLarge").family

@@ -62,7 +62,7 @@ TolloDialog {
                 color: picker.color
                 border.width: 1
                 border.color: Theme.tollo.hairline
-                Text {
+                TolloText {
                     anchors.centerIn: parent
                     text: qsTr("Accent")
                     font: Theme.type.font("titleMedium", 600)
@@ -106,7 +106,7 @@ TolloDialog {
             }
             Item { width: 1; height: 4 }
 
-            Text {
+            TolloText {
                 id: hexLabel
                 text: qsTr("Colour code (hex)")
                 font: Theme.type.font("bodySmall")

@@ -25,7 +25,7 @@ Item {
         width: row.width - x - Theme.tollo.rowPadRight()
         spacing: 10
 
-        Text {
+        TolloText {
             width: parent.width
             text: row.title
             wrapMode: Text.Wrap
@@ -80,7 +80,7 @@ Item {
                             size: 18
                             color: Theme.tollo.readableAccent
                         }
-                        Text {
+                        TolloText {
                             anchors.verticalCenter: parent.verticalCenter
                             text: chip.text
                             font: Theme.type.font("labelLarge", chip.marked ? 600 : 500)

@@ -18,7 +18,7 @@ TolloDialog {
 
     contentItem: Item {
         implicitHeight: message.implicitHeight
-        Text {
+        TolloText {
             id: message
             objectName: "confirmText"
             width: parent.width

@@ -23,7 +23,7 @@ Column {
     Item {
         width: parent.width
         height: Math.max(name.implicitHeight, amount.implicitHeight)
-        Text {
+        TolloText {
             id: name
             width: parent.width - amount.width - 8
             text: group.title

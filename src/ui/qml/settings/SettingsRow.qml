@@ -53,7 +53,7 @@ ItemDelegate {
             anchors.verticalCenter: parent.verticalCenter
             width: row.availableWidth - (leading.visible ? 38 : 0) - (trailing.visible ? 38 : 0)
             spacing: 2
-            Text {
+            TolloText {
                 objectName: "rowTitle"
                 width: parent.width
                 text: row.title
@@ -62,7 +62,7 @@ ItemDelegate {
                 color: row.tone
                 Accessible.ignored: true
             }
-            Text {
+            TolloText {
                 objectName: "rowSubtitle"
                 visible: text.length > 0
                 width: parent.width

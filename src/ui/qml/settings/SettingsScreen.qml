@@ -99,7 +99,7 @@ Page {
                         Item {
                             width: parent.width
                             height: Math.max(accentTitle.implicitHeight, accentName.implicitHeight)
-                            Text {
+                            TolloText {
                                 id: accentTitle
                                 width: parent.width - accentName.width - 12
                                 text: qsTr("Accent")
@@ -109,7 +109,7 @@ Page {
                                 Accessible.role: Accessible.StaticText
                                 Accessible.name: text
                             }
-                            Text {
+                            TolloText {
                                 id: accentName
                                 objectName: "accentName"
                                 anchors.right: parent.right
@@ -182,7 +182,7 @@ Page {
                             size: 22
                             color: Theme.tollo.secondaryText
                         }
-                        Text {
+                        TolloText {
                             anchors.verticalCenter: parent.verticalCenter
                             text: qsTr("Off in the demo")
                             font: Theme.type.font("bodyLarge")
@@ -240,7 +240,7 @@ Page {
                             size: 20
                             color: hintItem.warning ? Theme.tollo.exam : Theme.tollo.secondaryText
                         }
-                        Text {
+                        TolloText {
                             objectName: "permissionHintText"
                             width: parent.width - 32
                             text: !hintItem.warning
@@ -320,7 +320,7 @@ Page {
                         y: parent.padTop
                         width: parent.width - x - Theme.tollo.rowPadRight()
                         spacing: 2
-                        Text {
+                        TolloText {
                             objectName: "profileName"
                             width: parent.width
                             text: AppScope.userFullName
@@ -330,7 +330,7 @@ Page {
                             Accessible.role: Accessible.StaticText
                             Accessible.name: text
                         }
-                        Text {
+                        TolloText {
                             visible: text.length > 0
                             width: parent.width
                             text: AppScope.userEmail
@@ -347,7 +347,7 @@ Page {
                     readonly property real padTop: Theme.tollo.rowPadVertical(12)
                     width: parent ? parent.width : 0
                     implicitHeight: demoLine.implicitHeight + 2 * padTop
-                    Text {
+                    TolloText {
                         id: demoLine
                         objectName: "demoLine"
                         x: Theme.tollo.rowPadLeft()
@@ -394,7 +394,7 @@ Page {
                     // Read as one line: "Version 0.2.0".
                     Accessible.role: Accessible.StaticText
                     Accessible.name: versionTitle.text + " " + versionText.text
-                    Text {
+                    TolloText {
                         id: versionTitle
                         x: Theme.tollo.rowPadLeft()
                         y: parent.padTop
@@ -403,7 +403,7 @@ Page {
                         color: Theme.tollo.plainText
                         Accessible.ignored: true
                     }
-                    Text {
+                    TolloText {
                         id: versionText
                         objectName: "versionText"
                         anchors.right: parent.right

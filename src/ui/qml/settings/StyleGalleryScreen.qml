@@ -69,7 +69,7 @@ Page {
                 width: page.bodyWidth
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 12
-                Text {
+                TolloText {
                     Layout.fillWidth: true
                     text: qsTr("Preview")
                     elide: Text.ElideRight
@@ -87,7 +87,7 @@ Page {
                     Accessible.name: qsTr("Preview")
                     Accessible.description: displayText
                     // Plain text: the toolkit's field would be a second, unnamed control.
-                    contentItem: Text {
+                    contentItem: TolloText {
                         leftPadding: 12
                         text: styleChoice.displayText
                         font: styleChoice.font
@@ -128,7 +128,7 @@ Page {
             y: 20
             width: page.bodyWidth
 
-            Text {
+            TolloText {
                 width: parent.width
                 text: qsTr("Choose a style. Your accent colour, light or dark mode, and school information stay yours.")
                 wrapMode: Text.Wrap
@@ -198,7 +198,7 @@ Page {
                             Row {
                                 width: parent.width
                                 spacing: 8
-                                Text {
+                                TolloText {
                                     objectName: "styleTitle"
                                     width: Math.min(implicitWidth, parent.width - (check.visible ? 30 : 0))
                                     text: card.title
@@ -217,7 +217,7 @@ Page {
                                 }
                             }
                             Item { width: 1; height: 4 }
-                            Text {
+                            TolloText {
                                 width: parent.width
                                 text: card.summary
                                 wrapMode: Text.Wrap
@@ -230,7 +230,7 @@ Page {
                 }
             }
             Item { width: 1; height: 22 }
-            Text {
+            TolloText {
                 width: parent.width
                 text: qsTr("Changes how Today and your lists look.")
                 wrapMode: Text.Wrap
@@ -240,7 +240,7 @@ Page {
                 Accessible.name: text
             }
             Item { width: 1; height: 6 }
-            Text {
+            TolloText {
                 width: parent.width
                 text: qsTr("All five tabs stay in the same place, including Tutor. The timetable keeps its familiar hourly grid.")
                 wrapMode: Text.Wrap
@@ -278,7 +278,7 @@ Page {
                     size: 20
                     color: Theme.tollo.secondaryText
                 }
-                Text {
+                TolloText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("This is your current style")
                     font: Theme.type.font("bodyLarge", 500)

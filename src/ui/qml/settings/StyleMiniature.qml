@@ -38,7 +38,7 @@ Rectangle {
         Item {
             width: parent.width
             height: Math.max(dateLine.implicitHeight, styleIcon.height)
-            Text {
+            TolloText {
                 id: dateLine
                 width: parent.width - styleIcon.width - 8
                 anchors.verticalCenter: parent.verticalCenter
@@ -61,7 +61,7 @@ Rectangle {
         Item { width: 1; height: 10 }
 
         // The heading of the style.
-        Text {
+        TolloText {
             visible: mini.styleName !== "focus"
             width: parent.width
             wrapMode: Text.Wrap
@@ -78,14 +78,14 @@ Rectangle {
         Row {
             visible: mini.styleName === "focus"
             spacing: 6
-            Text {
+            TolloText {
                 id: twelve
                 text: "12"
                 font.pixelSize: 38
                 font.weight: Font.ExtraBold
                 color: mini.plain
             }
-            Text {
+            TolloText {
                 y: twelve.baselineOffset - baselineOffset
                 text: qsTr("minutes")
                 font.pixelSize: 12
@@ -101,7 +101,7 @@ Rectangle {
             Column {
                 visible: mini.withTime
                 spacing: 4
-                Text {
+                TolloText {
                     text: "09:00"
                     font.pixelSize: 12
                     font.family: mini.styleName === "timeline" ? "Consolas" : mini.sans
@@ -126,7 +126,7 @@ Rectangle {
                     y: mini.flatBlock ? 0 : 14
                     width: parent.width - 2 * x
                     spacing: 4
-                    Text {
+                    TolloText {
                         width: parent.width
                         text: qsTr("NEXT LESSON")
                         elide: Text.ElideRight
@@ -134,7 +134,7 @@ Rectangle {
                         font.weight: Font.DemiBold
                         color: mini.ink
                     }
-                    Text {
+                    TolloText {
                         width: parent.width
                         text: qsTr("Chemistry")
                         elide: Text.ElideRight
@@ -143,7 +143,7 @@ Rectangle {
                         font.weight: mini.styleName === "editorial" ? Font.Normal : Font.DemiBold
                         color: mini.plain
                     }
-                    Text {
+                    TolloText {
                         width: parent.width
                         text: qsTr("Lab 204 · 09:00–09:50")
                         elide: Text.ElideRight
@@ -163,7 +163,7 @@ Rectangle {
         Item {
             width: parent.width
             height: Math.max(task.implicitHeight, when.implicitHeight)
-            Text {
+            TolloText {
                 id: task
                 width: parent.width - when.width - 8
                 text: qsTr("Algebra practice")
@@ -172,7 +172,7 @@ Rectangle {
                 font.weight: Font.Medium
                 color: mini.plain
             }
-            Text {
+            TolloText {
                 id: when
                 anchors.right: parent.right
                 anchors.baseline: task.baseline

@@ -82,7 +82,7 @@ AbstractButton {
                 color: Theme.tollo.withAlpha(Theme.tollo.plainText, 0.08)
             }
         }
-        Text {
+        TolloText {
             objectName: "swatchLabel"
             width: swatch.width
             text: swatch.label

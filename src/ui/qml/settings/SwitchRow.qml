@@ -52,7 +52,7 @@ Switch {
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - track.width - 16
             spacing: 2
-            Text {
+            TolloText {
                 objectName: "switchTitle"
                 width: parent.width
                 text: row.title
@@ -61,7 +61,7 @@ Switch {
                 color: Theme.tollo.plainText
                 Accessible.ignored: true
             }
-            Text {
+            TolloText {
                 objectName: "switchSubtitle"
                 visible: text.length > 0
                 width: parent.width

@@ -24,7 +24,7 @@ ToolButton {
             anchors.verticalCenter: parent.verticalCenter
             size: 26
         }
-        Text {
+        TolloText {
             anchors.verticalCenter: parent.verticalCenter
             visible: !button.compact
             text: qsTr("Account")

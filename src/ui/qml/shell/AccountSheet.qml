@@ -128,7 +128,7 @@ Item {
                 RowLayout {
                     width: parent.width
                     height: 56
-                    Text {
+                    TolloText {
                         Layout.fillWidth: true
                         text: qsTr("Account")
                         font: Theme.type.font("titleLarge", 600)
@@ -162,7 +162,7 @@ Item {
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: parent.width - 72
                                 spacing: 2
-                                Text {
+                                TolloText {
                                     objectName: "accountName"
                                     width: parent.width
                                     text: AppScope.userFullName
@@ -173,7 +173,7 @@ Item {
                                     Accessible.role: Accessible.StaticText
                                     Accessible.name: text
                                 }
-                                Text {
+                                TolloText {
                                     width: parent.width
                                     text: AppScope.userEmail
                                     visible: text.length > 0
@@ -183,7 +183,7 @@ Item {
                                     Accessible.role: Accessible.StaticText
                                     Accessible.name: text
                                 }
-                                Text {
+                                TolloText {
                                     width: parent.width
                                     visible: flick.demo
                                     text: qsTr("Tollo sample school")

@@ -68,7 +68,7 @@ AbstractButton {
                     border.color: Theme.tollo.readableAccent
                 }
             }
-            Text {
+            TolloText {
                 objectName: "navLabel"
                 width: parent.width
                 text: destination.label

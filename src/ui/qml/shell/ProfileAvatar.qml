@@ -16,7 +16,7 @@ Rectangle {
     Accessible.role: Accessible.Graphic
     Accessible.ignored: true
 
-    Text {
+    TolloText {
         objectName: "avatarInitials"
         anchors.centerIn: parent
         // Also while the picture loads or when it cannot be decoded.

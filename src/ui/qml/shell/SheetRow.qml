@@ -44,7 +44,7 @@ ItemDelegate {
             size: 22
             color: row.tone
         }
-        Text {
+        TolloText {
             anchors.verticalCenter: parent.verticalCenter
             width: row.availableWidth - 38 - (row.chevron ? 40 : 0)
             text: row.text

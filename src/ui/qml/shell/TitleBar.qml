@@ -51,7 +51,7 @@ ToolBar {
             label: bar.menuLabel
             onClicked: bar.menuRequested()
         }
-        Text {
+        TolloText {
             objectName: "titleBarTitle"
             Layout.fillWidth: true
             text: bar.title

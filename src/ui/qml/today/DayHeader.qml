@@ -9,7 +9,7 @@ Column {
     width: parent ? parent.width : implicitWidth
     spacing: 4
 
-    Text {
+    TolloText {
         objectName: "longDate"
         width: parent.width
         text: header.model.longDate

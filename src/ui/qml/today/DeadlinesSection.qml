@@ -49,7 +49,7 @@ Column {
                 size: 18
                 color: Theme.tollo.foregroundOn(Theme.tollo.exam)
             }
-            Text {
+            TolloText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: overdue.text
                 font: Theme.type.font("labelLarge", 600)
@@ -81,7 +81,7 @@ Column {
         }
     }
 
-    Text {
+    TolloText {
         objectName: "deadlinesNote"
         visible: section.model.deadlines.count === 0 && section.model.deadlinesNote !== TodayModel.NothingDue
         width: parent.width
@@ -108,7 +108,7 @@ Column {
         leftPadding: 8
         contentItem: Row {
             spacing: 6
-            Text {
+            TolloText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: allHomework.text
                 font: Theme.type.font("labelLarge", 600)

@@ -20,7 +20,7 @@ TolloCard {
         Column {
             Layout.fillWidth: true
             spacing: 3
-            Text {
+            TolloText {
                 objectName: "examLine"
                 width: parent.width
                 text: card.info.line
@@ -30,7 +30,7 @@ TolloCard {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
-            Text {
+            TolloText {
                 objectName: "examDay"
                 width: parent.width
                 text: card.info.day
@@ -41,7 +41,7 @@ TolloCard {
                 Accessible.name: text
             }
         }
-        Text {
+        TolloText {
             objectName: "examAway"
             Layout.alignment: Qt.AlignTop
             text: card.info.away

@@ -2,7 +2,7 @@ import QtQuick
 import Tollo
 
 // "Due today  Essay, Worksheet +1" under the now/next card.
-Text {
+TolloText {
     property string label
     property string value
     width: parent ? parent.width : implicitWidth

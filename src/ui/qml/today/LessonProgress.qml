@@ -41,7 +41,7 @@ Column {
             }
         }
     }
-    Text {
+    TolloText {
         objectName: "progressText"
         text: qsTr("%1 of %2 min").arg(progress.elapsed).arg(progress.minutes)
         font: Theme.type.font("labelMedium")

@@ -25,7 +25,7 @@ Column {
         }
     }
 
-    Text {
+    TolloText {
         objectName: "lessonsNote"
         visible: section.model.lessons.count === 0 && section.model.lessonsNote !== TodayModel.NoLessons
         width: parent.width

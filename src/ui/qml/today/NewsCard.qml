@@ -23,7 +23,7 @@ TolloCard {
             x: 16
             width: parent.width - 24
             height: 48
-            Text {
+            TolloText {
                 Layout.fillWidth: true
                 text: qsTr("What's new")
                 font: Theme.type.font("titleMedium", 600)
@@ -86,7 +86,7 @@ TolloCard {
                     Column {
                         Layout.fillWidth: true
                         spacing: 2
-                        Text {
+                        TolloText {
                             width: parent.width
                             text: row.label + " · " + row.title
                             elide: Text.ElideRight
@@ -95,7 +95,7 @@ TolloCard {
                             color: Theme.tollo.plainText
                             Accessible.ignored: true
                         }
-                        Text {
+                        TolloText {
                             width: parent.width
                             visible: text.length > 0
                             text: row.detail
@@ -116,7 +116,7 @@ TolloCard {
             }
         }
 
-        Text {
+        TolloText {
             objectName: "newsMore"
             visible: card.more > 0
             x: 16

@@ -24,14 +24,14 @@ TolloCard {
         Column {
             Layout.fillWidth: true
             spacing: 4
-            Text {
+            TolloText {
                 text: qsTr("Next lesson")
                 font: Theme.type.font("labelLarge", 600)
                 color: Theme.tollo.secondaryText
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
-            Text {
+            TolloText {
                 objectName: "nextLessonSubject"
                 width: parent.width
                 text: card.info.subject
@@ -41,7 +41,7 @@ TolloCard {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
-            Text {
+            TolloText {
                 width: parent.width
                 objectName: "nextLessonWhen"
                 text: card.info.when
@@ -52,7 +52,7 @@ TolloCard {
                 Accessible.name: text
             }
         }
-        Text {
+        TolloText {
             Layout.alignment: Qt.AlignTop
             text: card.info.away
             font: Theme.type.font("labelLarge", 600)

@@ -43,7 +43,7 @@ TolloCard {
                     color: card.accentColor
                     diameter: 7
                 }
-                Text {
+                TolloText {
                     objectName: "nowNextLabel"
                     text: card.label
                     font: Theme.type.font("labelLarge", 600)
@@ -64,7 +64,7 @@ TolloCard {
             }
         }
 
-        Text {
+        TolloText {
             objectName: "nowNextHeadline"
             width: parent.width
             text: card.isBreak ? qsTr("Break") : card.info.subject
@@ -74,7 +74,7 @@ TolloCard {
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
-        Text {
+        TolloText {
             objectName: "nowNextNextSubject"
             visible: card.isBreak
             width: parent.width
@@ -96,7 +96,7 @@ TolloCard {
             spans: card.info.where
             plainText: card.info.wherePlain
         }
-        Text {
+        TolloText {
             visible: text.length > 0
             width: parent.width
             text: card.info.teacher

@@ -37,7 +37,7 @@ Item {
             visible: hero.info.bigCountdown
             width: parent.width
             spacing: 4
-            Text {
+            TolloText {
                 id: bigLabel
                 objectName: "heroBigLabel"
                 width: parent.width
@@ -57,7 +57,7 @@ Item {
                     color: Theme.tollo.plainText
                     Accessible.ignored: true
                 }
-                Text {
+                TolloText {
                     // On the number's baseline, near the bottom of its line.
                     y: minutes.height * 0.8 - baselineOffset
                     text: "min"
@@ -85,7 +85,7 @@ Item {
                     size: 18
                     color: Theme.tollo.readableAccent
                 }
-                Text {
+                TolloText {
                     id: label
                     objectName: "heroLabel"
                     anchors.verticalCenter: parent.verticalCenter
@@ -107,7 +107,7 @@ Item {
             }
         }
         Item { width: 1; height: 16 }
-        Text {
+        TolloText {
             objectName: "heroSubject"
             width: parent.width
             text: hero.info.subject
@@ -129,7 +129,7 @@ Item {
                     size: 18
                     color: Theme.tollo.secondaryText
                 }
-                Text {
+                TolloText {
                     objectName: "heroRoom"
                     anchors.verticalCenter: parent.verticalCenter
                     text: hero.info.roomLabel
@@ -147,7 +147,7 @@ Item {
             }
         }
         Item { width: 1; height: 6; visible: hero.info.laterDate.length > 0 }
-        Text {
+        TolloText {
             objectName: "heroLaterDate"
             visible: hero.info.laterDate.length > 0
             width: parent.width
@@ -173,7 +173,7 @@ Item {
             icon: "wb_sunny"
             title: qsTr("No more lessons today")
         }
-        Text {
+        TolloText {
             id: note
             objectName: "heroNote"
             visible: !done.visible

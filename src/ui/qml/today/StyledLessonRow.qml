@@ -82,7 +82,7 @@ Item {
         Column {
             width: line.width - 56 - (row.timeline ? 17 : 0) - 26
             spacing: 6
-            Text {
+            TolloText {
                 objectName: "lessonSubject"
                 width: parent.width
                 readonly property string escaped: row.subject.replace(/&/g, "&amp;").replace(/</g, "&lt;")
@@ -103,7 +103,7 @@ Item {
                     size: 15
                     color: Theme.tollo.secondaryText
                 }
-                Text {
+                TolloText {
                     width: parent.width - 19
                     text: row.roomLabel
                     wrapMode: Text.Wrap
@@ -112,7 +112,7 @@ Item {
                     Accessible.ignored: true
                 }
             }
-            Text {
+            TolloText {
                 visible: row.cancelled
                 text: qsTr("Cancelled")
                 font: Theme.type.font("bodySmall", 500)

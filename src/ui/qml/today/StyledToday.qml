@@ -40,7 +40,7 @@ Column {
         Item {
             width: parent.width
             implicitHeight: Math.max(date.implicitHeight, backToToday.visible ? backToToday.implicitHeight : 0)
-            Text {
+            TolloText {
                 id: date
                 objectName: "styledDate"
                 anchors.verticalCenter: parent.verticalCenter
@@ -71,7 +71,7 @@ Column {
             }
         }
         Item { width: 1; height: 10 }
-        Text {
+        TolloText {
             objectName: "styledTitle"
             width: parent.width
             text: styled.styleName === "editorial" ? qsTr("A good day starts here.")
@@ -84,7 +84,7 @@ Column {
             Accessible.name: text
         }
         Item { width: 1; height: 10 }
-        Text {
+        TolloText {
             objectName: "greeting"
             width: parent.width
             text: today.greeting
@@ -167,14 +167,14 @@ Column {
                         id: dayColumn
                         anchors.centerIn: parent
                         spacing: 2
-                        Text {
+                        TolloText {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: day.weekday
                             font: Qt.font({ family: "Consolas", pixelSize: 12 })
                             color: day.selected ? Theme.tollo.readableAccent : Theme.tollo.secondaryText
                             Accessible.ignored: true
                         }
-                        Text {
+                        TolloText {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: day.dayNumber
                             font: Qt.font({ pixelSize: 20, weight: 600 })
@@ -197,7 +197,7 @@ Column {
                 size: 18
                 color: Theme.tollo.secondaryText
             }
-            Text {
+            TolloText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("Loading schedule…")
                 font: Theme.type.font("bodyMedium")
@@ -206,7 +206,7 @@ Column {
                 Accessible.name: text
             }
         }
-        Text {
+        TolloText {
             objectName: "timelineNote"
             visible: today.timelineNote === StyledTodayModel.TimelineRefresh || today.timelineNote === StyledTodayModel.TimelineEmpty
             width: parent.width
@@ -245,7 +245,7 @@ Column {
         width: parent.width
         spacing: 0
 
-        Text {
+        TolloText {
             width: parent.width
             text: qsTr("Homework")
             wrapMode: Text.Wrap
@@ -283,7 +283,7 @@ Column {
                 }
             }
         }
-        Text {
+        TolloText {
             objectName: "styledDeadlinesNote"
             visible: today.deadlines.count === 0
             width: parent.width
@@ -310,7 +310,7 @@ Column {
         width: parent.width
         spacing: 0
 
-        Text {
+        TolloText {
             width: parent.width
             text: qsTr("Today’s lessons")
             wrapMode: Text.Wrap
@@ -336,7 +336,7 @@ Column {
                 }
             }
         }
-        Text {
+        TolloText {
             objectName: "styledLessonsNote"
             visible: today.lessons.count === 0
             width: parent.width

@@ -2,7 +2,7 @@ import QtQuick
 import Tollo
 
 // "Room A 12 · 08:00–08:45": the room in the primary colour, the times secondary.
-Text {
+TolloText {
     id: line
     property list<spanRow> spans
     property string plainText

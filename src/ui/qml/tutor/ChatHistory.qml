@@ -52,7 +52,7 @@ FocusScope {
                     size: 20
                     color: Theme.tollo.readableAccent
                 }
-                Text {
+                TolloText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: newChat.text
                     font: Theme.type.font("labelLarge", 600)
@@ -78,7 +78,7 @@ FocusScope {
             label: qsTr("Search chats")
             placeholderTextColor: Theme.tollo.secondaryText
         }
-        Text {
+        TolloText {
             x: 16
             text: qsTr("Recent chats")
             font: Theme.type.font("labelLarge", 600)
@@ -138,7 +138,7 @@ FocusScope {
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - rename.width - remove.width
                     spacing: 2
-                    Text {
+                    TolloText {
                         objectName: "historyTitle"
                         width: parent.width
                         text: chatRow.shownTitle
@@ -148,7 +148,7 @@ FocusScope {
                         color: Theme.tollo.plainText
                         Accessible.ignored: true
                     }
-                    Text {
+                    TolloText {
                         width: parent.width
                         text: chatRow.updatedText
                         elide: Text.ElideRight

@@ -141,7 +141,7 @@ FocusScope {
                     size: 18
                     color: Theme.tollo.secondaryText
                 }
-                Text {
+                TolloText {
                     objectName: "thinkingText"
                     anchors.verticalCenter: parent.verticalCenter
                     text: chatModel.searching ? qsTr("Searching the web…") : qsTr("Thinking")
@@ -168,7 +168,7 @@ FocusScope {
                             size: 22
                             color: Theme.tollo.exam
                         }
-                        Text {
+                        TolloText {
                             objectName: "errorText"
                             width: parent.width - 32
                             text: chatModel.errorText
@@ -241,7 +241,7 @@ FocusScope {
         z: 10
         Accessible.role: Accessible.AlertMessage
         Accessible.name: text
-        Text {
+        TolloText {
             id: noticeText
             objectName: "chatNoticeText"
             anchors.centerIn: parent
@@ -277,7 +277,7 @@ FocusScope {
         Column {
             objectName: "starters"
             spacing: 12
-            Text {
+            TolloText {
                 objectName: "startersHeader"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
@@ -289,7 +289,7 @@ FocusScope {
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
-            Text {
+            TolloText {
                 objectName: "demoNote"
                 visible: chatModel.demo
                 width: parent.width
@@ -322,7 +322,7 @@ FocusScope {
                     Column {
                         width: parent.width
                         spacing: 4
-                        Text {
+                        TolloText {
                             width: parent.width
                             text: starter.starterTitle
                             wrapMode: Text.Wrap
@@ -330,7 +330,7 @@ FocusScope {
                             color: Theme.tollo.plainText
                             Accessible.ignored: true
                         }
-                        Text {
+                        TolloText {
                             visible: text.length > 0
                             width: parent.width
                             text: starter.starterSubtitle
@@ -361,7 +361,7 @@ FocusScope {
                     size: 40
                     color: Theme.tollo.readableAccent
                 }
-                Text {
+                TolloText {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: qsTr("Your AI study tutor")
@@ -371,7 +371,7 @@ FocusScope {
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
                 }
-                Text {
+                TolloText {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: qsTr("Add your own key for Gemini, Claude or ChatGPT in Tutor settings to start.")
@@ -381,7 +381,7 @@ FocusScope {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }
-                Text {
+                TolloText {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: qsTr("AI study help is optional. Review your provider and privacy settings before connecting. Cloud providers receive your questions and the school context included with them.")

@@ -74,7 +74,7 @@ Column {
                     color: Theme.tollo.readableAccent
                     anchors.verticalCenter: parent.verticalCenter
                 }
-                Text {
+                TolloText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("Hints first")
                     font: Theme.type.font("labelLarge", 600)
@@ -90,7 +90,7 @@ Column {
             width: Math.min(320, composer.width)
             MenuItem {
                 enabled: false
-                contentItem: Text {
+                contentItem: TolloText {
                     text: qsTr("The tutor guides you with hints and questions before giving answers.")
                     wrapMode: Text.Wrap
                     font: Theme.type.font("bodyMedium")
@@ -152,7 +152,7 @@ Column {
                                 size: 18
                                 color: Theme.tollo.secondaryText
                             }
-                            Text {
+                            TolloText {
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: Math.min(implicitWidth, 180)
                                 text: chip.fileName

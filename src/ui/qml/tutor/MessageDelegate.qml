@@ -63,7 +63,7 @@ Item {
                             size: 18
                             color: Theme.tollo.secondaryText
                         }
-                        Text {
+                        TolloText {
                             objectName: "attachmentLine"
                             width: Math.min(implicitWidth, body.width * 0.85 - 56)
                             text: parent.modelData.name
@@ -126,7 +126,7 @@ Item {
                     }
                 }
             }
-            Text {
+            TolloText {
                 visible: row.suggestions.length > 0
                 text: qsTr("Google Search suggestions")
                 font: Theme.type.font("labelMedium", 700)

@@ -27,7 +27,7 @@ Item {
         onClicked: menu.open()
         contentItem: Row {
             spacing: 2
-            Text {
+            TolloText {
                 objectName: "modelPillText"
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, pill.width - 44)
@@ -78,13 +78,13 @@ Item {
                     }
                     contentItem: Column {
                         leftPadding: 28
-                        Text {
+                        TolloText {
                             text: modelData.label
                             font: Theme.type.font("bodyLarge", 500)
                             color: Theme.tollo.plainText
                             Accessible.ignored: true
                         }
-                        Text {
+                        TolloText {
                             text: modelData.tier
                             font: Theme.type.font("bodySmall")
                             color: Theme.tollo.secondaryText

@@ -36,7 +36,7 @@ Flow {
                     border.color: Theme.tollo.readableAccent
                 }
             }
-            contentItem: Text {
+            contentItem: TolloText {
                 id: hostText
                 text: pill.modelData.host
                 elide: Text.ElideRight

@@ -49,7 +49,7 @@ Dialog {
     Component.onCompleted: sheet.background.parent.Accessible.name = Qt.binding(() => sheet.title)
 
     contentItem: Item {
-        Text {
+        TolloText {
             id: heading
             x: 24
             y: 24
@@ -99,7 +99,7 @@ Dialog {
                         radius: 18
                         color: Theme.tollo.withAlpha(Theme.tollo.accent, 0.2)
                         Accessible.role: Accessible.Graphic
-                        Text {
+                        TolloText {
                             anchors.centerIn: parent
                             text: sourceRow.modelData.letter
                             font: Theme.type.font("titleMedium", 700)
@@ -109,7 +109,7 @@ Dialog {
                     Column {
                         anchors.verticalCenter: parent.verticalCenter
                         width: sourceRow.availableWidth - 36 - 24 - 32
-                        Text {
+                        TolloText {
                             width: parent.width
                             text: sourceRow.modelData.title
                             elide: Text.ElideRight
@@ -117,7 +117,7 @@ Dialog {
                             color: Theme.tollo.plainText
                             Accessible.ignored: true
                         }
-                        Text {
+                        TolloText {
                             width: parent.width
                             text: sourceRow.modelData.host
                             elide: Text.ElideRight

@@ -45,7 +45,7 @@ Page {
         onBackRequested: page.rootStack.pop()
     }
 
-    component Note: Text {
+    component Note: TolloText {
         width: parent ? parent.width - x - Theme.tollo.rowPadRight() : 0
         x: Theme.tollo.rowPadLeft()
         wrapMode: Text.Wrap
@@ -142,13 +142,13 @@ Page {
                         }
                         contentItem: Column {
                             rightPadding: 40
-                            Text {
+                            TolloText {
                                 text: providerRow.displayName
                                 font: Theme.type.font("bodyLarge")
                                 color: Theme.tollo.plainText
                                 Accessible.ignored: true
                             }
-                            Text {
+                            TolloText {
                                 objectName: "providerDetail"
                                 visible: providerRow.detail.length > 0
                                 text: providerRow.detail
@@ -156,7 +156,7 @@ Page {
                                 color: Theme.tollo.secondaryText
                                 Accessible.ignored: true
                             }
-                            Text {
+                            TolloText {
                                 objectName: "keySavedLine"
                                 visible: providerRow.hasKey
                                 text: qsTr("API key saved")
@@ -202,7 +202,7 @@ Page {
                                 text = kept
                         }
                     }
-                    Text {
+                    TolloText {
                         objectName: "serverError"
                         visible: tutor.serverError.length > 0
                         width: parent.width
@@ -214,7 +214,7 @@ Page {
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                     }
-                    Text {
+                    TolloText {
                         objectName: "serverKeyNote"
                         visible: tutor.hasKey
                         width: parent.width
@@ -253,7 +253,7 @@ Page {
                             size: 22
                             color: Theme.tollo.good
                         }
-                        Text {
+                        TolloText {
                             anchors.verticalCenter: parent.verticalCenter
                             text: qsTr("API key saved")
                             font: Theme.type.font("bodyLarge", 500)
@@ -551,7 +551,7 @@ Page {
                         color: Theme.tollo.readableAccent
                         opacity: idRow.modelData === modelsDialog.current ? 1 : 0
                     }
-                    Text {
+                    TolloText {
                         text: idRow.modelData
                         textFormat: Text.PlainText
                         font: Theme.type.font("bodyLarge")
