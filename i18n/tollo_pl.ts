@@ -665,6 +665,18 @@
         <source>Save</source>
         <translation>Zapisz</translation>
     </message>
+    <message>
+        <source>Replace “%1”?</source>
+        <translation>Zastąpić „%1”?</translation>
+    </message>
+    <message>
+        <source>There is already a file of this name in %1. Replacing it overwrites what it holds.</source>
+        <translation>W folderze %1 jest już plik o tej nazwie. Zastąpienie go nadpisze jego zawartość.</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Zastąp</translation>
+    </message>
 </context>
 <context>
     <name>FinishingCover</name>

@@ -1,8 +1,12 @@
 #include "accessibility_check.h"
 #include "app_fixture.h"
+#include "fake_portal.h"
 #include "view_main.h"
 
+#include <QDBusConnection>
+#include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QQuickItem>
@@ -215,6 +219,108 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(file).size() > 0);
         QTRY_VERIFY(!AppFixture::shown(item("exportPath")));
         AppFixture::screenshot(m_app.window(), QStringLiteral("export-saved-wide-light-en"));
+    }
+
+    // The dialog starts in a folder that exists, offers a name no earlier
+    // export has, and replaces a file only when the student says so, all by
+    // keyboard: Escape (or Cancel) keeps the file and goes back to the path.
+    void exportAsksBeforeReplacing()
+    {
+        setLook(1280, false, LanguageChoice::en);
+        const QDir home = QDir::home();
+        const QString documents = home.filePath(QStringLiteral("Documents"));
+        QVERIFY2(!QFileInfo::exists(documents), "the test's home has no documents folder");
+        const auto cleanup = qScopeGuard([&] { QDir(documents).removeRecursively(); });
+        QQuickItem *button = item("exportCalendar");
+        const auto openDialog = [&] {
+            button->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(m_app.window(), Qt::Key_Space);
+            QTRY_VERIFY(AppFixture::shown(item("exportPath")));
+            QTRY_VERIFY(item("exportPath")->hasActiveFocus());
+        };
+        openDialog();
+        QCOMPARE(text("exportPath"), QDir::toNativeSeparators(home.filePath(QStringLiteral("school-calendar.ics"))));
+        QTest::keyClick(m_app.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!AppFixture::shown(item("exportPath")));
+        QVERIFY(QDir().mkpath(documents));
+        QFile earlier(QDir(documents).filePath(QStringLiteral("school-calendar.ics")));
+        QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("keep me") == 7);
+        earlier.close();
+        openDialog();
+        QCOMPARE(text("exportPath"), QDir::toNativeSeparators(QDir(documents).filePath(QStringLiteral("school-calendar (2).ics"))));
+
+        // The earlier file typed in: kept when the student declines.
+        const QString existing = earlier.fileName();
+        const auto contents = [&] {
+            QFile f(existing);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        item("exportPath")->setProperty("text", existing);
+        QTest::keyClick(m_app.window(), Qt::Key_Return);
+        QTRY_VERIFY(AppFixture::shown(item("exportReplaceText")));
+        QCOMPARE(text("exportReplaceText"),
+                 QStringLiteral("There is already a file of this name in %1. Replacing it overwrites what it holds.")
+                     .arg(QDir::toNativeSeparators(documents)));
+        QTRY_VERIFY(item("exportKeep")->hasActiveFocus());
+        AppFixture::screenshot(m_app.window(), QStringLiteral("export-replace-wide-light-en"));
+        QTest::keyClick(m_app.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!AppFixture::shown(item("exportReplaceText")));
+        QTRY_VERIFY(AppFixture::shown(item("exportPath")));
+        QCOMPARE(text("exportPath"), existing);
+        QCOMPARE(contents(), QByteArray("keep me"));
+
+        // Enter on Cancel keeps it too; Tab, Enter on Replace replaces it.
+        QTRY_VERIFY(item("exportPath")->hasActiveFocus());
+        QTest::keyClick(m_app.window(), Qt::Key_Return);
+        QTRY_VERIFY(AppFixture::shown(item("exportReplaceText")));
+        QTRY_VERIFY(item("exportKeep")->hasActiveFocus());
+        QTest::keyClick(m_app.window(), Qt::Key_Return);
+        QTRY_VERIFY(AppFixture::shown(item("exportPath")));
+        QCOMPARE(contents(), QByteArray("keep me"));
+        QTest::keyClick(m_app.window(), Qt::Key_Return);
+        QTRY_VERIFY(item("exportKeep")->hasActiveFocus());
+        QTest::keyClick(m_app.window(), Qt::Key_Tab);
+        QTRY_VERIFY(item("exportReplace")->hasActiveFocus());
+        QTest::keyClick(m_app.window(), Qt::Key_Return);
+        QTRY_VERIFY(!AppFixture::shown(item("exportReplaceText")));
+        QTRY_VERIFY(AppFixture::shown(item("exportNote")));
+        QVERIFY2(text("undoText").startsWith(QStringLiteral("Saved ")), qPrintable(text("undoText")));
+        QVERIFY(contents().startsWith("BEGIN:VCALENDAR"));
+        QVERIFY(!AppFixture::shown(item("exportPath")));
+    }
+
+    // Where the desktop has a portal, its own save dialog asks: it starts in
+    // the suggested folder with the suggested name; what the student picks is
+    // written (the desktop's dialog asked about replacing), and a cancel
+    // writes nothing and shows no other dialog.
+    void exportThroughTheDesktopDialog()
+    {
+        if (!QDBusConnection::sessionBus().isConnected())
+            QSKIP("needs the private session bus of scripts/test");
+        FakeFileChooser portal;
+        QVERIFY(portal.start());
+        QTemporaryDir dir;
+        portal.choice = dir.filePath(QStringLiteral("picked.ics"));
+        QQuickItem *button = item("exportCalendar");
+        button->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_app.window(), Qt::Key_Space);
+        QTRY_VERIFY(QFileInfo(portal.choice).size() > 0);
+        QCOMPARE(portal.asked.size(), 1);
+        QCOMPARE(portal.asked[0].title, QStringLiteral("Export to calendar…"));
+        QCOMPARE(portal.asked[0].options.value(QStringLiteral("current_name")).toString(), QStringLiteral("school-calendar.ics"));
+        QCOMPARE(portal.asked[0].options.value(QStringLiteral("current_folder")).toByteArray(),
+                 QFile::encodeName(QDir::homePath()) + QByteArray(1, '\0'));
+        QTRY_VERIFY(AppFixture::shown(item("exportNote")));
+        QVERIFY2(text("undoText").startsWith(QStringLiteral("Saved ")), qPrintable(text("undoText")));
+        QVERIFY(!AppFixture::shown(item("exportPath")));
+
+        portal.choice.clear();
+        button->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_app.window(), Qt::Key_Space);
+        QTRY_COMPARE(portal.asked.size(), 2);
+        QTest::qWait(300);
+        QVERIFY(!AppFixture::shown(item("exportPath")));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("picked.ics")});
     }
 
     // Another screen opens an entry: its day is selected and its detail shown.

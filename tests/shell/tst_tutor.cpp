@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 using namespace std::chrono_literals;
@@ -971,6 +972,77 @@ private Q_SLOTS:
 
         m_server.restoreDefaults();
         awaitSync(ai().clearKey(AiProvider::openai));
+    }
+
+    // Two chats of the same title are offered different names; a file
+    // typed in that is already there is kept when the student declines and
+    // replaced when they confirm, by keyboard.
+    void exportAsksBeforeReplacing()
+    {
+        activate();
+        openTutor();
+        const QString title = QStringLiteral("Same title");
+        QString first, second;
+        for (QString *id : {&first, &second}) {
+            *id = newChatId();
+            ChatMessage m;
+            m.role = QStringLiteral("user");
+            m.text = title;
+            chats().append(m, *id);
+        }
+        QTemporaryDir dir;
+        const QString existing = dir.filePath(QStringLiteral("chat.md"));
+        {
+            QFile f(existing);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("keep me") == 7);
+        }
+        const auto contents = [&] {
+            QFile f(existing);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const auto openDialog = [&](const QString &id) {
+            QMetaObject::invokeMethod(screen(), "openChat", Q_ARG(QVariant, id));
+            QTRY_COMPARE(currentId(), id);
+            QQuickItem *button = shownItem("exportChatButton");
+            QVERIFY(AppFixture::shown(button));
+            button->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(window(), Qt::Key_Space);
+            QTRY_VERIFY(AppFixture::shown(shownItem("exportPath")));
+            QTRY_VERIFY(shownItem("exportPath")->hasActiveFocus());
+        };
+
+        // The first chat's export is written where the second's is offered.
+        openDialog(first);
+        const QString suggested = shownItem("exportPath")->property("text").toString();
+        QVERIFY2(suggested.endsWith(QLatin1String("Same title.md")), qPrintable(suggested));
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(!AppFixture::shown(shownItem("exportPath")));
+        QTRY_VERIFY(QFileInfo::exists(suggested));
+        const auto removeFirst = qScopeGuard([&] { QFile::remove(suggested); });
+        openDialog(second);
+        QCOMPARE(shownItem("exportPath")->property("text").toString(),
+                 QDir::toNativeSeparators(QFileInfo(suggested).absolutePath() + QStringLiteral("/Same title (2).md")));
+
+        shownItem("exportPath")->setProperty("text", existing);
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(AppFixture::shown(shownItem("exportReplaceText")));
+        QTRY_VERIFY(shownItem("exportKeep")->hasActiveFocus());
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(AppFixture::shown(shownItem("exportPath")));
+        QCOMPARE(contents(), QByteArray("keep me"));
+
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(shownItem("exportKeep") && shownItem("exportKeep")->hasActiveFocus());
+        QTest::keyClick(window(), Qt::Key_Tab);
+        QTRY_VERIFY(shownItem("exportReplace")->hasActiveFocus());
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(AppFixture::shown(item("chatNotice")));
+        QCOMPARE(item("chatNoticeText")->property("text").toString(),
+                 QStringLiteral("Saved the conversation to %1.").arg(QDir::toNativeSeparators(existing)));
+        QVERIFY(contents().contains("Same title"));
+
+        chats().deleteConversation(first);
+        chats().deleteConversation(second);
     }
 
     // Tab reaches every control of the chat and of the tutor settings; Escape closes.

@@ -71,7 +71,10 @@ Page {
             contentItem: Icon { name: "file_download"; color: Theme.onSurface }
             Accessible.name: qsTr("Export to calendar…")
             Accessible.onPressAction: clicked()
-            onClicked: exportDialog.open()
+            onClicked: {
+                exportDialog.suggestion = schedule.exportSuggestion()
+                exportDialog.start()
+            }
             FocusRing { shown: exportButton.visualFocus; radius: height / 2 }
             TolloToolTip {
                 visible: exportButton.hovered || exportButton.visualFocus
@@ -311,7 +314,6 @@ Page {
         id: exportDialog
         title: qsTr("Export to calendar…")
         description: qsTr("Lessons of the weeks you have opened, exams and open deadlines, as a file your calendar can import. Importing a newer file updates the entries.")
-        suggestion: schedule.exportSuggestion()
         onSaveRequested: path => exportNote.text = schedule.exportCalendar(path)
     }
 

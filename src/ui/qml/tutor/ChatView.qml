@@ -37,7 +37,7 @@ FocusScope {
     // Asks where to write the conversation as a Markdown file.
     function exportConversation() {
         exportDialog.suggestion = chatModel.exportSuggestion()
-        exportDialog.open()
+        exportDialog.start()
     }
 
     function attach(urls) {

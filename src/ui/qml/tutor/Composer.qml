@@ -318,10 +318,16 @@ Column {
         }
     }
 
+    DesktopSaveDialog {
+        id: places
+    }
+
     FileDialog {
         id: picker
         objectName: "filePicker"
         fileMode: FileDialog.OpenFiles
+        // Not the folder the app happened to start in.
+        currentFolder: places.homeFolder()
         onAccepted: composer.attach(selectedFiles)
     }
 }
