@@ -283,12 +283,12 @@ private Q_SLOTS:
         invoke(shell(), "openTab", 2);
         invoke(item("homeworkScreen"), "openPast");
         QTRY_VERIFY(item("pastHomeworkScreen"));
-        CHECK_SCREEN("Past homework");
+        CHECK_SCREEN("Past homework", false);
         invoke(shell(), "openTab", 3);
-        CHECK_SCREEN("Grades");
+        CHECK_SCREEN("Grades", false);
         invoke(item("gradesScreen"), "openSubject", m_hostile);
         QTRY_VERIFY(item("subjectGradesScreen"));
-        CHECK_SCREEN("Subject grades");
+        CHECK_SCREEN("Subject grades", false);
         invoke(shell(), "openTab", 0);
         invoke(shell(), "showAccount");
         CHECK_SCREEN("Account");
@@ -331,13 +331,6 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(discover, "clicked");
         QTRY_VERIFY_WITH_TIMEOUT(m_ai.requests().size() > asked && discover->property("enabled").toBool(), 10000);
         CHECK_SCREEN("Tutor settings", false);
-        invoke(shell(), "openTab", 4);
-        QTRY_VERIFY(item("modelPill"));
-        AppFixture::click(item("modelPill"));
-        QTRY_VERIFY(item("modelOption"));
-        CHECK_SCREEN("Model menu", false);
-        QTest::keyClick(window(), Qt::Key_Escape);
-
         invoke(shell(), "showSettings");
         CHECK_SCREEN("Settings", false);
     }

@@ -85,7 +85,6 @@ TolloDialog {
             text: replaceDialog.title
             padding: 24
             bottomPadding: 0
-            width: replaceDialog.width
             wrapMode: Text.Wrap
             font: Theme.type.font("titleLarge")
             color: Theme.tollo.plainText
