@@ -292,6 +292,10 @@ private Q_SLOTS:
         invoke(shell(), "openTab", 0);
         invoke(shell(), "showAccount");
         CHECK_SCREEN("Account");
+        window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(!item("accountPanel"));
     }
 
     void tutorScreens()
@@ -302,6 +306,15 @@ private Q_SLOTS:
         invoke(tutor, "openChat", m_chatId);
         QTRY_COMPARE(tutor->property("conversationId").toString(), m_chatId);
         CHECK_SCREEN("Tutor chat");
+
+        // The stored answer's sources, while its message is in view.
+        QQuickItem *sources = item("sourcesButton");
+        QVERIFY(sources);
+        AppFixture::click(sources);
+        QTRY_VERIFY(item("sourceRow"));
+        CHECK_SCREEN("Sources");
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(!item("sourceRow"));
 
         // The provider's own error text.
         auto *chat = tutor->property("chat").value<TutorChatModel *>();
@@ -314,12 +327,6 @@ private Q_SLOTS:
         QTRY_VERIFY(item("errorCard"));
         CHECK_SCREEN("Tutor error");
 
-        QQuickItem *sources = item("sourcesButton");
-        QVERIFY(sources);
-        AppFixture::click(sources);
-        QTRY_VERIFY(item("sourceRow"));
-        CHECK_SCREEN("Sources");
-        QTest::keyClick(window(), Qt::Key_Escape);
 
         // The models the provider names, found from the tutor settings and
         // offered in the composer's menu.
