@@ -9,11 +9,14 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -110,15 +113,36 @@ public:
         return out;
     }
 
-    // Clicks the item's centre once it has stopped moving: a page transition
-    // or a relayout after a resize would otherwise take the click elsewhere.
-    static void click(QQuickItem *item)
+    // Scrolls the nearest list or page that holds the item until the item is
+    // wholly in its view, as a student would before clicking it.
+    static void scrollIntoView(QQuickItem *item)
     {
-        QVERIFY2(item, "nothing to click");
-        const auto centreOf = [item] { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)); };
-        QPointF centre = centreOf();
+        for (QQuickItem *p = item ? item->parentItem() : nullptr; p; p = p->parentItem()) {
+            if (!p->inherits("QQuickFlickable"))
+                continue;
+            const QRectF r = item->mapRectToItem(p, QRectF(0, 0, item->width(), item->height()));
+            if (r.top() >= 0 && r.bottom() <= p->height())
+                return;
+            const qreal originY = p->property("originY").toReal();
+            const qreal maxY = originY + std::max<qreal>(0, p->property("contentHeight").toReal() - p->height());
+            const qreal y = p->property("contentY").toReal() + r.center().y() - p->height() / 2;
+            p->setProperty("contentY", std::clamp(y, originY, maxY));
+            return;
+        }
+    }
+
+    // Clicks the item's centre once it is in view and has stopped moving: a
+    // page transition or a relayout would otherwise take the click elsewhere.
+    static void click(QQuickItem *target)
+    {
+        QVERIFY2(target, "nothing to click");
+        const QPointer<QQuickItem> item(target);
+        const auto centreOf = [&item] { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)); };
+        QPointF centre(qQNaN(), qQNaN());
         for (int settled = 0, waited = 0; settled < 3 && waited < 100; ++waited) {
             QTest::qWait(20);
+            QVERIFY2(item, "the item to click went away: its list was made anew");
+            scrollIntoView(item);
             const QPointF now = centreOf();
             settled = now == centre ? settled + 1 : 0;
             centre = now;

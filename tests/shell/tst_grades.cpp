@@ -74,19 +74,6 @@ class TestGrades : public QObject
         QTRY_COMPARE(item("subjectGradesScreen")->property("title").toString(), name);
     }
 
-    // A click once the layout has settled (a section that just appeared moves what is below it).
-    static void press(QQuickItem *item)
-    {
-        QVERIFY(item);
-        for (int i = 0; i < 50; ++i) {
-            const QPointF before = item->mapToScene(QPointF(0, 0));
-            QTest::qWait(20);
-            if (item->mapToScene(QPointF(0, 0)) == before)
-                break;
-        }
-        AppFixture::click(item);
-    }
-
     void closeSubject()
     {
         m_app.window()->requestActivate();
@@ -274,17 +261,17 @@ private Q_SLOTS:
         QCOMPARE(item("goalProgress")->property("value").toDouble(), 6.0 / 7);
         QCOMPARE(text("whatIfAdvice"), QStringLiteral("To reach your target of 8, you need 9 or better on your next mark."));
 
-        press(item("fewerMarks"));
+        AppFixture::click(item("fewerMarks"));
         QTRY_COMPARE(text("goalOutcome"),
                      QStringLiteral("To reach your target of 8, you need an average of 8.5 or better over your next 2 marks."));
-        press(item("fewerMarks"));
+        AppFixture::click(item("fewerMarks"));
         QTRY_COMPARE(text("goalOutcome"), QStringLiteral("To reach your target of 8, you need 9 or better on your next mark."));
         QCOMPARE(text("nextMarks"), QStringLiteral("Next marks: 1"));
         QVERIFY(!item("fewerMarks")->isEnabled());
-        press(item("fewerMarks"));
+        AppFixture::click(item("fewerMarks"));
         QCOMPARE(text("nextMarks"), QStringLiteral("Next marks: 1"));
         for (int i = 0; i < 12; ++i)
-            press(item("moreMarks"));
+            AppFixture::click(item("moreMarks"));
         QTRY_COMPARE(text("nextMarks"), QStringLiteral("Next marks: 10"));
         QVERIFY(!item("moreMarks")->isEnabled());
         QVERIFY(item("fewerMarks")->isEnabled());
@@ -479,6 +466,8 @@ private Q_SLOTS:
                                                                                      : QString::fromUtf8("Średnia ogólna 7,7 z 9"));
 
         m_app.app->state().setTarget(8, QStringLiteral("Physics"));
+        // The cards are made anew for the target: open the new one.
+        QTRY_VERIFY(card(QStringLiteral("Physics")) && !card(QStringLiteral("Physics"))->property("targetText").toString().isEmpty());
         openSubject(QStringLiteral("Physics"));
         QVERIFY(!QTest::currentTestFailed());
         TOLLO_VERIFY_ACCESSIBLE(m_app.window());
