@@ -17,7 +17,9 @@
 #include <ctime>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -85,8 +87,10 @@ TurnTime turnTime(int stored)
             store.commit();
             best.cpu = std::min(best.cpu, threadNanoseconds() - start);
             best.wall = std::min(best.wall, double(wall.nsecsElapsed()));
-            // Each turn is seconds apart: its files are written before the next.
+            // Each turn is seconds apart: its files are written, and the writer
+            // has gone back to waiting, before the next.
             store.flush();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
     return best;

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QtDebug>
 
+#include <algorithm>
+#include <iterator>
 #include <variant>
 
 struct ChatFileWriter::Job {
@@ -48,13 +50,23 @@ void ChatFileWriter::enqueue(Job job)
 {
     {
         std::lock_guard lock(m_mutex);
-        if (const auto *list = std::get_if<ChatList>(&job.what)) {
-            // A newer list makes a waiting one for the same file pointless. It
-            // goes last, after the attachments its messages name.
-            std::erase_if(m_jobs, [&](const Job &j) {
-                const auto *waiting = std::get_if<ChatList>(&j.what);
-                return waiting && waiting->storage == list->storage && waiting->name == list->name;
+        if (auto *list = std::get_if<ChatList>(&job.what)) {
+            // Changes to a file still waiting to be written are written with
+            // these, once. They go last, after the attachments their messages name.
+            const auto waiting = std::find_if(m_jobs.begin(), m_jobs.end(), [&](const Job &j) {
+                const auto *other = std::get_if<ChatList>(&j.what);
+                return other && other->filed == list->filed;
             });
+            if (waiting != m_jobs.end()) {
+                if (!list->replaceAll) {
+                    ChatList &earlier = std::get<ChatList>(waiting->what);
+                    earlier.changes.insert(earlier.changes.end(), std::make_move_iterator(list->changes.begin()),
+                                           std::make_move_iterator(list->changes.end()));
+                    list->changes = std::move(earlier.changes);
+                    list->replaceAll = earlier.replaceAll;
+                }
+                m_jobs.erase(waiting);
+            }
         }
         m_jobs.push_back(std::move(job));
         if (!m_thread.joinable())
@@ -157,6 +169,16 @@ void ChatFileWriter::perform(const Job &job)
 {
     if (const auto *list = std::get_if<ChatList>(&job.what)) {
         Storage &storage = *list->storage;
+        // Taken in even when this write fails, so the next one lists them too.
+        auto &filed = list->filed->byPlace;
+        if (list->replaceAll)
+            filed.clear();
+        for (const auto &[place, conversation] : list->changes) {
+            if (conversation)
+                filed[place] = JsonUtil::dump(toJson(*conversation));
+            else
+                filed.erase(place);
+        }
         if (list->keepUnreadable && list->keepUnreadable->load()) {
             if (!setAside(storage.filePath(list->name), storage.filePath(list->asideName))) {
                 // Nothing replaces what could not be read; the next save tries again.
@@ -165,11 +187,21 @@ void ChatFileWriter::perform(const Job &job)
             }
             list->keepUnreadable->store(false);
         }
-        Json out = Json::array();
-        for (const auto &c : list->conversations)
-            out.push_back(toJson(*c));
+        // The compact JSON list of them, as a whole dump would write it.
+        qsizetype size = 2;
+        for (const auto &[place, text] : filed)
+            size += text.size() + 1;
+        QByteArray out;
+        out.reserve(size);
+        out += '[';
+        for (const auto &[place, text] : filed) {
+            if (out.size() > 1)
+                out += ',';
+            out += text;
+        }
+        out += ']';
         try {
-            storage.writeJson(list->name, out);
+            storage.writeBytes(list->name, out);
         } catch (const StorageException &e) {
             // The previous file stays in place; the next save tries again.
             qWarning("The chats could not be saved: %s", e.what());

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -18,8 +19,8 @@
 
 // Writes the tutor's files on a thread of its own, so the window never waits
 // for the disk. Jobs run in the order they were given, each file replaced
-// atomically; of several chat lists waiting for the same file only the
-// newest is written. Bytes still waiting can be read back meanwhile.
+// atomically; several chat lists waiting for the same file are written
+// once, as one. Bytes still waiting can be read back meanwhile.
 class Storage;
 
 // The files are named within the storage's directory; the storage outlives
@@ -27,13 +28,24 @@ class Storage;
 class ChatFileWriter
 {
 public:
+    // What the writer holds of one chat file: the JSON text of each
+    // conversation the file lists, by its place in the file, so a save turns
+    // only the changed ones into text. Only the writer's thread touches it.
+    struct FiledChats {
+        std::map<quint64, QByteArray> byPlace;
+    };
+    // The conversations changed since the last list given for the same file,
+    // so the window hands over what a turn changed, not the whole history.
     struct ChatList {
         Storage *storage = nullptr;
         QString name;
         // Where a file that did not load whole goes before it is replaced.
         QString asideName;
-        // Copies made when a conversation last changed, shared from save to save.
-        std::vector<std::shared_ptr<const Conversation>> conversations;
+        std::shared_ptr<FiledChats> filed;
+        // The file lists only what the changes below put in it.
+        bool replaceAll = false;
+        // A conversation's new copy at its place, in the order they changed; none when it leaves the file.
+        std::vector<std::pair<quint64, std::shared_ptr<const Conversation>>> changes;
         // True while the file on disk holds what did not load; cleared once it is set aside.
         std::shared_ptr<std::atomic_bool> keepUnreadable;
     };

@@ -98,6 +98,7 @@ QString excerpt(const QString &text, const QSet<QString> &question)
 ChatStore::ChatStore(Storage &storage, QObject *parent)
     : QObject(parent)
     , m_storage(storage)
+    , m_filed(std::make_shared<ChatFileWriter::FiledChats>())
 {
     const QSettings &prefs = m_storage.preferences();
     m_hintsFirstByDefault = prefs.value(prefKey(PrefKeys::tutorHintsFirstDefault), false).toBool();
@@ -137,7 +138,7 @@ void ChatStore::load()
     m_conversations.reserve(root->size());
     for (const Json &item : *root) {
         try {
-            m_conversations.push_back(std::make_unique<Conversation>(conversationFromJson(item)));
+            add(std::make_unique<Conversation>(conversationFromJson(item)), m_nextPlace++);
         } catch (const JsonShapeError &) {
             *m_keepUnreadable = true;
         } catch (const Json::exception &) {
@@ -146,54 +147,112 @@ void ChatStore::load()
     }
 }
 
-namespace {
-
-// Whether a copy still holds what the conversation holds. Any change to the
-// messages detaches them from the copy's, so comparing where they live is
-// enough; the store's own changes to the other fields drop the copy.
-bool unchangedSince(const Conversation &copy, const Conversation &now)
+Conversation &ChatStore::add(std::unique_ptr<Conversation> conversation, quint64 place)
 {
-    return copy.messages.constData() == now.messages.constData() && copy.messages.size() == now.messages.size();
+    Conversation &c = *conversation;
+    if (m_conversations.empty() || m_slots.value(m_conversations.back().get()).place < place) {
+        m_conversations.push_back(std::move(conversation));
+    } else {
+        // An undone delete goes back between the ones that stood around it.
+        const auto at = std::upper_bound(m_conversations.begin(), m_conversations.end(), place,
+                                         [&](quint64 p, const auto &other) { return p < m_slots.value(other.get()).place; });
+        m_conversations.insert(at, std::move(conversation));
+    }
+    m_slots.insert(&c, Slot{place, {}});
+    const auto first = m_byId.constFind(c.id);
+    if (first == m_byId.constEnd() || m_slots.value(*first).place > place)
+        m_byId.insert(c.id, &c);
+    m_changed.insert(&c);
+    return c;
 }
 
-} // namespace
+std::unique_ptr<Conversation> ChatStore::take(std::vector<std::unique_ptr<Conversation>>::iterator at)
+{
+    std::unique_ptr<Conversation> c = std::move(*at);
+    m_conversations.erase(at);
+    if (m_slots.value(c.get()).saved)
+        m_gone.append(m_slots.value(c.get()).place);
+    m_slots.remove(c.get());
+    m_changed.remove(c.get());
+    if (m_byId.value(c->id) == c.get()) {
+        // A file written by hand may hold an id twice.
+        const auto next = std::find_if(m_conversations.begin(), m_conversations.end(), [&](const auto &o) { return o->id == c->id; });
+        if (next != m_conversations.end())
+            m_byId.insert(c->id, next->get());
+        else
+            m_byId.remove(c->id);
+    }
+    return c;
+}
+
+Conversation *ChatStore::markChanged(Conversation *conversation)
+{
+    if (conversation)
+        m_changed.insert(conversation);
+    return conversation;
+}
+
+std::shared_ptr<const Conversation> ChatStore::fileCopy(const Conversation &c, const Slot &slot) const
+{
+    const bool writing = std::any_of(m_writing.cbegin(), m_writing.cend(), [&](const QString &id) { return id == c.id; });
+    if (!writing) {
+        if (c.messages.isEmpty())
+            return nullptr;
+        // Unchanged messages share their data with the copy, so this is quick.
+        if (slot.saved && *slot.saved == c)
+            return slot.saved;
+        return std::make_shared<const Conversation>(c);
+    }
+    auto kept = std::make_shared<Conversation>(c);
+    kept->messages.removeIf([&](const ChatMessage &m) { return m_writing.contains(m.id); });
+    if (kept->messages.isEmpty())
+        return nullptr;
+    if (slot.saved && *slot.saved == *kept)
+        return slot.saved;
+    return kept;
+}
 
 void ChatStore::save()
 {
     if (!m_storage.directory())
         return;
-    QSet<QString> unfinished;
-    for (const QString &conversationId : std::as_const(m_writing))
-        unfinished.insert(conversationId);
-    ChatFileWriter::ChatList list{&m_storage, QString::fromLatin1(fileName), QString::fromLatin1(unreadableFileName), {}, m_keepUnreadable};
-    list.conversations.reserve(m_conversations.size());
-    for (const auto &c : m_conversations) {
-        if (c->messages.isEmpty())
-            continue;
-        if (unfinished.contains(c->id)) {
-            auto kept = std::make_shared<Conversation>(*c);
-            kept->messages.removeIf([&](const ChatMessage &m) { return m_writing.contains(m.id); });
-            m_saved.remove(c.get());
-            if (!kept->messages.isEmpty())
-                list.conversations.push_back(std::move(kept));
-            continue;
-        }
-        std::shared_ptr<const Conversation> &copy = m_saved[c.get()];
-        if (!copy || !unchangedSince(*copy, *c))
-            copy = std::make_shared<const Conversation>(*c);
-        list.conversations.push_back(copy);
+    ChatFileWriter::ChatList list{&m_storage, QString::fromLatin1(fileName), QString::fromLatin1(unreadableFileName), m_filed,
+                                  std::exchange(m_replaceAll, false), {}, m_keepUnreadable};
+    if (list.replaceAll) {
+        // Everything is listed, in order; nothing left the file.
+        m_gone.clear();
+        m_changed.clear();
+        for (const auto &c : m_conversations)
+            m_changed.insert(c.get());
     }
+    list.changes.reserve(qsizetype(m_gone.size() + m_changed.size()));
+    for (const quint64 place : std::as_const(m_gone))
+        list.changes.emplace_back(place, nullptr);
+    m_gone.clear();
+    for (Conversation *c : std::as_const(m_changed)) {
+        Slot &slot = m_slots[c];
+        std::shared_ptr<const Conversation> copy = fileCopy(*c, slot);
+        if (copy == slot.saved && !list.replaceAll)
+            continue;
+        slot.saved = copy;
+        if (copy || !list.replaceAll)
+            list.changes.emplace_back(slot.place, std::move(copy));
+    }
+    m_changed.clear();
+    if (list.changes.empty() && !list.replaceAll)
+        return;
     ChatFileWriter::instance().writeChats(std::move(list));
 }
 
 void ChatStore::markWriting(const QString &conversationId, const QString &messageId)
 {
     m_writing.insert(messageId, conversationId);
+    markChanged(m_byId.value(conversationId));
 }
 
 void ChatStore::doneWriting(const QString &messageId)
 {
-    m_writing.remove(messageId);
+    markChanged(m_byId.value(m_writing.take(messageId)));
 }
 
 QString ChatStore::storeAttachment(const QByteArray &bytes)
@@ -224,16 +283,12 @@ QList<const Conversation *> ChatStore::conversations() const
 
 Conversation *ChatStore::conversation(const QString &id)
 {
-    for (const auto &c : m_conversations) {
-        if (c->id == id)
-            return c.get();
-    }
-    return nullptr;
+    return markChanged(m_byId.value(id));
 }
 
 const Conversation *ChatStore::conversation(const QString &id) const
 {
-    return const_cast<ChatStore *>(this)->conversation(id);
+    return m_byId.value(id);
 }
 
 Conversation &ChatStore::ensure(const QString &id)
@@ -244,8 +299,7 @@ Conversation &ChatStore::ensure(const QString &id)
     c->id = id;
     c->createdAt = c->updatedAt = SchoolTime::now().toUTC();
     c->hintsFirst = m_pendingHintsFirst.contains(id) ? m_pendingHintsFirst.take(id) : m_hintsFirstByDefault;
-    m_conversations.push_back(std::move(c));
-    return *m_conversations.back();
+    return add(std::move(c), m_nextPlace++);
 }
 
 QString ChatStore::titleFor(const ChatMessage &message)
@@ -264,7 +318,6 @@ void ChatStore::append(ChatMessage message, const QString &id)
         c.title = titleFor(message);
     c.messages.append(std::move(message));
     c.updatedAt = SchoolTime::now().toUTC();
-    m_saved.remove(&c);
     save();
     Q_EMIT changed();
 }
@@ -298,14 +351,9 @@ void ChatStore::deleteAttachments(const Conversation &conversation)
 
 void ChatStore::deleteConversation(const QString &id)
 {
-    for (auto it = m_conversations.begin(); it != m_conversations.end();) {
-        if ((*it)->id == id) {
-            deleteAttachments(**it);
-            m_saved.remove(it->get());
-            it = m_conversations.erase(it);
-        } else {
-            ++it;
-        }
+    while (Conversation *c = m_byId.value(id)) {
+        const auto it = std::find_if(m_conversations.begin(), m_conversations.end(), [&](const auto &o) { return o.get() == c; });
+        deleteAttachments(*take(it));
     }
     save();
     Q_EMIT changed();
@@ -313,14 +361,13 @@ void ChatStore::deleteConversation(const QString &id)
 
 bool ChatStore::deleteUndoably(const QString &id)
 {
-    const auto it = std::find_if(m_conversations.begin(), m_conversations.end(), [&](const auto &c) { return c->id == id; });
-    if (it == m_conversations.end())
+    const Conversation *c = m_byId.value(id);
+    if (!c)
         return false;
     forgetDeleted();
-    m_deletedAt = it - m_conversations.begin();
-    m_saved.remove(it->get());
-    m_deleted = std::move(*it);
-    m_conversations.erase(it);
+    const auto it = std::find_if(m_conversations.begin(), m_conversations.end(), [&](const auto &o) { return o.get() == c; });
+    m_deletedPlace = m_slots.value(c).place;
+    m_deleted = take(it);
     // An answer still being written into it is not brought back half done.
     m_deleted->messages.removeIf([&](const ChatMessage &m) { return m_writing.contains(m.id); });
     save();
@@ -333,8 +380,7 @@ QString ChatStore::undoDelete()
     if (!m_deleted)
         return {};
     const QString id = m_deleted->id;
-    const qsizetype at = std::min<qsizetype>(m_deletedAt, qsizetype(m_conversations.size()));
-    m_conversations.insert(m_conversations.begin() + at, std::move(m_deleted));
+    add(std::move(m_deleted), m_deletedPlace);
     save();
     Q_EMIT changed();
     return id;
@@ -349,10 +395,14 @@ void ChatStore::forgetDeleted()
 void ChatStore::clearAll()
 {
     m_deleted.reset();
-    m_saved.clear();
     for (const auto &c : m_conversations)
         deleteAttachments(*c);
     m_conversations.clear();
+    m_slots.clear();
+    m_byId.clear();
+    m_changed.clear();
+    m_gone.clear();
+    m_replaceAll = true;
     m_writing.clear();
     // Files of chats that could not be read go too, and so do kept copies.
     if (m_storage.directory()) {
@@ -396,7 +446,6 @@ void ChatStore::rename(const QString &id, const QString &title)
     if (!c || cut.isEmpty() || cut == c->title)
         return;
     c->title = cut;
-    m_saved.remove(c);
     save();
     Q_EMIT changed();
 }
@@ -405,7 +454,6 @@ void ChatStore::setHintsFirst(const QString &id)
 {
     if (Conversation *c = conversation(id)) {
         c->hintsFirst = false;
-        m_saved.remove(c);
         save();
     } else {
         m_pendingHintsFirst.insert(id, false);

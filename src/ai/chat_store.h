@@ -1,10 +1,12 @@
 #pragma once
 
+#include "chat_file_writer.h"
 #include "chat_records.h"
 
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <atomic>
@@ -41,6 +43,8 @@ public:
     // In file order, new ones last; conversations without messages included.
     QList<const Conversation *> conversations() const;
     // The first conversation with that id; stays valid until it is deleted.
+    // The next save looks for changes in a conversation handed out here or
+    // by ensure(), so edit it before that save, not through a pointer kept past it.
     Conversation *conversation(const QString &id);
     const Conversation *conversation(const QString &id) const;
     // The conversation, created (and not yet saved) when missing.
@@ -100,22 +104,45 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // What the store knows of a conversation beyond its record.
+    struct Slot {
+        // Its place in the file: larger is later; never given twice.
+        quint64 place = 0;
+        // What the last save handed over of it (none: it is not in the file).
+        // A copy shares its messages with the conversation until they change.
+        std::shared_ptr<const Conversation> saved;
+    };
+
     void load();
     void save();
     void deleteAttachments(const Conversation &conversation);
+    Conversation &add(std::unique_ptr<Conversation> conversation, quint64 place);
+    // Takes the conversation out of the chats and the file; its id then names the next one that has it.
+    std::unique_ptr<Conversation> take(std::vector<std::unique_ptr<Conversation>>::iterator at);
+    Conversation *markChanged(Conversation *conversation);
+    // What the file should hold of a conversation: none when it has no finished message.
+    std::shared_ptr<const Conversation> fileCopy(const Conversation &conversation, const Slot &slot) const;
 
     Storage &m_storage;
     std::vector<std::unique_ptr<Conversation>> m_conversations;
+    QHash<const Conversation *, Slot> m_slots;
+    // The first conversation with each id, so a turn finds its chat at once.
+    QHash<QString, Conversation *> m_byId;
+    quint64 m_nextPlace = 1;
+    // Changed since the last save: only these are looked at and handed to the writer.
+    QSet<Conversation *> m_changed;
+    // The places of conversations that left the file since the last save.
+    QList<quint64> m_gone;
+    // The next save lists every conversation (the first of this store, and after everything was cleared).
+    bool m_replaceAll = true;
+    // The writer's copy of the file, shared by every save of this store.
+    std::shared_ptr<ChatFileWriter::FiledChats> m_filed;
     QHash<QString, bool> m_pendingHintsFirst;
     bool m_hintsFirstByDefault = false;
     bool m_usesPreviousChatContext = true;
-    // What the last save handed over of each conversation. A copy shares its
-    // messages with the conversation until that changes them, so an unchanged
-    // conversation is seen at once and not copied again.
-    QHash<const Conversation *, std::shared_ptr<const Conversation>> m_saved;
     // The last conversation deleted undoably, and where it stood.
     std::unique_ptr<Conversation> m_deleted;
-    qsizetype m_deletedAt = 0;
+    quint64 m_deletedPlace = 0;
     // Messages being written, by id, with their conversation's id.
     QHash<QString, QString> m_writing;
     // The file held something that did not load (or could not be read at

@@ -296,7 +296,7 @@ private Q_SLOTS:
         QTest::newRow("file unreadable by its mode") << QStringLiteral("unreadable");
         QTest::newRow("set-aside into a full folder") << QStringLiteral("full");
         QTest::newRow("set-aside name taken by a folder") << QStringLiteral("taken");
-        QTest::newRow("read-only folder, writable later") << QStringLiteral("read-only");
+        QTest::newRow("read-only folder, writable later, a copy kept from before") << QStringLiteral("read-only");
     }
     void storedHistoryIsNeverLost()
     {
@@ -319,6 +319,10 @@ private Q_SLOTS:
             const QString taken = path(QString::fromLatin1(ChatStore::unreadableFileName));
             QVERIFY(QDir().mkpath(taken) && writeFile(taken + QStringLiteral("/inside"), "x"));
         }
+        // What an earlier run set aside stays beside what this one does.
+        const QByteArray earlier = "[{\"id\":\"set aside by an earlier run\"";
+        if (fault == QLatin1String("read-only"))
+            QVERIFY(writeFile(path(QString::fromLatin1(ChatStore::unreadableFileName)), earlier));
         const QString dir = *storage().directory();
         {
             std::optional<FileSizeLimit> full;
@@ -336,7 +340,10 @@ private Q_SLOTS:
         ChatStore again(storage());
         QCOMPARE(again.conversations().size(), 2);
         QVERIFY(again.conversation(QStringLiteral("a")) && again.conversation(QStringLiteral("b")));
-        QVERIFY2(keptAside().contains(before), "the history that could not be read is gone");
+        const QList<QByteArray> kept = keptAside();
+        QVERIFY2(kept.contains(before), "the history that could not be read is gone");
+        if (fault == QLatin1String("read-only"))
+            QVERIFY2(kept.contains(earlier), "a copy set aside before is gone");
     }
 
     void titles_data()
@@ -415,6 +422,82 @@ private Q_SLOTS:
         QVERIFY(again.usesPreviousChatContext());
         again.setUsesPreviousChatContext(false);
         QVERIFY(!ChatStore(storage()).usesPreviousChatContext());
+    }
+
+    // Saves hand the writer only what changed; after any mix of changes the
+    // file reads back as the chats the store shows, in the same order.
+    void fileFollowsEveryChange()
+    {
+        ChatStore store(storage());
+        const auto shown = [&] {
+            QList<Conversation> out;
+            for (const Conversation *c : store.conversations()) {
+                if (!c->messages.isEmpty())
+                    out << *c;
+            }
+            return out;
+        };
+        const auto filed = [&] {
+            store.flush();
+            const ChatStore reread(storage());
+            QList<Conversation> out;
+            for (const Conversation *c : reread.conversations())
+                out << *c;
+            return out;
+        };
+        for (int i = 0; i < 6; ++i)
+            store.append(user(QStringLiteral("question %1").arg(i)), QStringLiteral("c%1").arg(i));
+        store.ensure(QStringLiteral("empty"));
+        store.commit();
+        QCOMPARE(filed(), shown());
+
+        QRandomGenerator random(29);
+        for (int step = 0; step < 120; ++step) {
+            const QString id = QStringLiteral("c%1").arg(random.bounded(8));
+            switch (random.bounded(7)) {
+            case 0:
+                store.append(assistant(QStringLiteral("answer %1").arg(step)), id);
+                break;
+            case 1:
+                // Edited in place, as a session writes an answer, then committed.
+                if (Conversation *c = store.conversation(id); c && !c->messages.isEmpty())
+                    c->messages.last().text += QStringLiteral(" more");
+                store.commit();
+                break;
+            case 2:
+                store.rename(id, QStringLiteral("title %1").arg(step));
+                break;
+            case 3:
+                store.setHintsFirst(id);
+                break;
+            case 4:
+                store.deleteUndoably(id);
+                break;
+            case 5:
+                store.undoDelete();
+                break;
+            case 6:
+                store.deleteConversation(id);
+                break;
+            }
+            QCOMPARE(filed(), shown());
+        }
+        // An undone delete comes back where it stood.
+        store.append(user(QStringLiteral("first")), QStringLiteral("x1"));
+        store.append(user(QStringLiteral("second")), QStringLiteral("x2"));
+        store.append(user(QStringLiteral("third")), QStringLiteral("x3"));
+        QVERIFY(store.deleteUndoably(QStringLiteral("x2")));
+        store.append(user(QStringLiteral("fourth")), QStringLiteral("x4"));
+        QCOMPARE(store.undoDelete(), "x2");
+        QStringList order;
+        for (const Conversation &c : filed())
+            order << c.id;
+        QCOMPARE(order.mid(order.size() - 4), (QStringList{"x1", "x2", "x3", "x4"}));
+
+        store.clearAll();
+        store.append(user(QStringLiteral("after clearing")), QStringLiteral("n"));
+        QCOMPARE(filed(), shown());
+        QCOMPARE(filed().size(), 1);
     }
 
     void deletingTakesItsFiles()
