@@ -182,15 +182,14 @@ std::optional<GradeInsights> gradeInsights(const QList<CourseGrades> &courses, c
     GradeInsights insights;
     double sum = 0;
     for (const CourseGrades &c : courses) {
-        const QList<int> marks = numericMarks(c.grades);
-        if (marks.isEmpty())
+        const std::optional<double> average = c.averageValue();
+        if (!average)
             continue;
-        double courseSum = 0;
+        const QList<int> marks = numericMarks(c.grades);
         for (int m : marks)
-            courseSum += m;
+            sum += m;
         const QString subject = shortCourseName(c.course);
-        insights.subjects.append(SubjectAverage{subject, courseSum / double(marks.size()), trends.value(subject, 0)});
-        sum += courseSum;
+        insights.subjects.append(SubjectAverage{subject, *average, trends.value(subject, 0)});
         insights.count += int(marks.size());
     }
     if (insights.subjects.isEmpty())

@@ -223,7 +223,19 @@ private Q_SLOTS:
             QCOMPARE(cardTargets[3], QStringLiteral("Target %1").arg(targets[courses.indexOf(QStringLiteral("Physics"))]));
         clearTargets();
         m_language = QStringLiteral("en");
-        QVERIFY(model.hero().targetLine.isEmpty() || line.isEmpty());
+        // Without targets there is nothing to reach.
+        QCOMPARE(model.hero().targetLine, QString());
+    }
+
+    // A course name is text: place markers in it are not filled in.
+    void targetLineKeepsTheCourseName()
+    {
+        const auto state = loadState({grade(QStringLiteral("x1"), "Physics %2 %3", QStringLiteral("Mechanics test"), "4")}, {});
+        state->setTarget(5, QStringLiteral("Physics %2 %3"));
+        GradesModel model;
+        model.setState(state.get());
+        QCOMPARE(model.hero().targetLine, QStringLiteral("Physics %2 %3: a 6 on the next assessment reaches your 5"));
+        state->setTarget(std::nullopt, QStringLiteral("Physics %2 %3"));
     }
 
     // A course whose name holds the text stays whole; otherwise only its

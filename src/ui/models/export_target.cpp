@@ -22,7 +22,7 @@ QString suggestion(const QString &fileName)
     const QString suffix = name.suffix().isEmpty() ? QString() : QLatin1Char('.') + name.suffix();
     QString candidate = fileName;
     for (int n = 2; QFileInfo::exists(folder.filePath(candidate)) && n < 1000; ++n)
-        candidate = QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix);
+        candidate = QStringLiteral("%1 (%2)%3").arg(base, QString::number(n), suffix);
     return QDir::toNativeSeparators(folder.filePath(candidate));
 }
 

@@ -28,7 +28,8 @@ QString targetLine(const QList<CourseGrades> &courses, const QMap<QString, int> 
             const bool an = next->mark == 8 || next->mark == 11 || next->mark == 18;
             const QString text = an ? l.translate("GradesScreen", "%1: an %2 on the next assessment reaches your %3")
                                     : l.translate("GradesScreen", "%1: a %2 on the next assessment reaches your %3");
-            return text.arg(displayName(c.course)).arg(next->mark).arg(*target);
+            // One call: a course name with "%2" in it stays as it is.
+            return text.arg(displayName(c.course), QString::number(next->mark), QString::number(*target));
         }
     }
     return {};
@@ -115,11 +116,7 @@ void GradesModel::rebuild()
 {
     ++m_revision;
     m_hero = {};
-    m_hasBanner = false;
-    m_bannerKind.clear();
-    m_bannerText.clear();
-    m_issueText.clear();
-    m_offline = false;
+    readBanner();
     if (!m_state) {
         m_hasGrades = false;
         m_refreshing = false;
@@ -135,15 +132,6 @@ void GradesModel::rebuild()
 
     m_refreshing = state.refreshing();
     m_hasGrades = !state.grades().isEmpty();
-    if (state.banner()) {
-        m_hasBanner = true;
-        m_bannerKind = schoolErrorKindName(state.banner()->kind);
-        m_bannerText = state.banner()->text.value_or(QString());
-    }
-    if (state.issue()) {
-        m_offline = state.issue()->kind == SchoolErrorKind::offline;
-        m_issueText = state.issue()->text.value_or(QString());
-    }
 
     if (!m_hasGrades) {
         m_content = m_refreshing                                 ? Content::Loading
@@ -156,8 +144,9 @@ void GradesModel::rebuild()
     }
 
     const QList<CourseGrades> courses = state.gradesByCourse();
-    if (!m_search.isEmpty()) {
-        const QList<CourseGrades> groups = searchGroups(courses, m_search);
+    // Spaces around the text are not part of it, as in the homework search.
+    if (const QString query = m_search.trimmed(); !query.isEmpty()) {
+        const QList<CourseGrades> groups = searchGroups(courses, query);
         m_content = groups.isEmpty() ? Content::NoMatches : Content::Results;
         setResults(groups, l);
         m_subjects.setRows({});
@@ -200,10 +189,7 @@ void GradesModel::rebuild()
         card.hasAverage = !marks.isEmpty();
         QStringList spoken{l.gradesCount(int(c.grades.size()))};
         if (card.hasAverage) {
-            double sum = 0;
-            for (int m : marks)
-                sum += m;
-            const double average = sum / double(marks.size());
+            const double average = c.averageValue().value_or(0);
             card.average = fmt.decimal(average);
             card.colourGrade = GradeTexts::colourGrade(average);
             spoken << of9.arg(card.average);

@@ -59,11 +59,6 @@ class GradesModel : public ScreenModel
     Q_PROPERTY(Content content READ content NOTIFY changed)
     Q_PROPERTY(bool hasGrades READ hasGrades NOTIFY changed)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
-    Q_PROPERTY(bool offline READ offline NOTIFY changed)
-    Q_PROPERTY(QString issueText READ issueText NOTIFY changed)
-    Q_PROPERTY(bool hasBanner READ hasBanner NOTIFY changed)
-    Q_PROPERTY(QString bannerKind READ bannerKind NOTIFY changed)
-    Q_PROPERTY(QString bannerText READ bannerText NOTIFY changed)
     Q_PROPERTY(HeroRow hero READ hero NOTIFY changed)
     Q_PROPERTY(SubjectCardListModel *subjects READ subjects CONSTANT)
     // The search results: the courses' short names, and the grades of each through resultGrades.
@@ -89,11 +84,6 @@ public:
     Content content() const { return m_content; }
     bool hasGrades() const { return m_hasGrades; }
     bool refreshing() const { return m_refreshing; }
-    bool offline() const { return m_offline; }
-    QString issueText() const { return m_issueText; }
-    bool hasBanner() const { return m_hasBanner; }
-    QString bannerKind() const { return m_bannerKind; }
-    QString bannerText() const { return m_bannerText; }
     HeroRow hero() const { return m_hero; }
     SubjectCardListModel *subjects() { return &m_subjects; }
     QStringList resultTitles() const { return m_resultTitles; }
@@ -117,11 +107,6 @@ private:
     Content m_content = Content::Empty;
     bool m_hasGrades = false;
     bool m_refreshing = false;
-    bool m_offline = false;
-    QString m_issueText;
-    bool m_hasBanner = false;
-    QString m_bannerKind;
-    QString m_bannerText;
     HeroRow m_hero;
     SubjectCardListModel m_subjects;
     QStringList m_resultTitles;

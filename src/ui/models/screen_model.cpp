@@ -18,6 +18,26 @@ void ScreenModel::setState(AppState *state)
     rebuild();
 }
 
+void ScreenModel::readBanner()
+{
+    Banner b;
+    if (m_state) {
+        if (const auto &banner = m_state->banner()) {
+            b.shown = true;
+            b.kind = schoolErrorKindName(banner->kind);
+            b.text = banner->text.value_or(QString());
+        }
+        if (const auto &issue = m_state->issue()) {
+            b.offline = issue->kind == SchoolErrorKind::offline;
+            b.issueText = issue->text.value_or(QString());
+        }
+    }
+    if (b == m_banner)
+        return;
+    m_banner = std::move(b);
+    Q_EMIT bannerChanged();
+}
+
 void ScreenModel::setLanguage(const QString &language)
 {
     if (language == m_language)

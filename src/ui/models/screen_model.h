@@ -19,6 +19,13 @@ class ScreenModel : public QObject
     QML_ANONYMOUS
     Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY stateChanged)
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
+    // The status banner over the screen (kind by name, text in the state's language).
+    Q_PROPERTY(bool hasBanner READ hasBanner NOTIFY bannerChanged)
+    Q_PROPERTY(QString bannerKind READ bannerKind NOTIFY bannerChanged)
+    Q_PROPERTY(QString bannerText READ bannerText NOTIFY bannerChanged)
+    // Why the last load failed, for a load-issue card; empty when it did not.
+    Q_PROPERTY(QString issueText READ issueText NOTIFY bannerChanged)
+    Q_PROPERTY(bool offline READ offline NOTIFY bannerChanged)
 
 public:
     AppState *state() const { return m_state; }
@@ -26,20 +33,40 @@ public:
     QString language() const { return m_language; }
     void setLanguage(const QString &language);
 
+    bool hasBanner() const { return m_banner.shown; }
+    QString bannerKind() const { return m_banner.kind; }
+    QString bannerText() const { return m_banner.text; }
+    QString issueText() const { return m_banner.issueText; }
+    bool offline() const { return m_banner.offline; }
+
     // Works out everything the screen draws anew.
     virtual void rebuild() = 0;
 
 Q_SIGNALS:
     void stateChanged();
     void languageChanged();
+    void bannerChanged();
 
 protected:
     explicit ScreenModel(QObject *parent = nullptr);
 
+    // Reads the banner and the load issue from the state; part of every rebuild.
+    void readBanner();
+
     QPointer<AppState> m_state;
 
 private:
+    struct Banner {
+        bool shown = false;
+        QString kind;
+        QString text;
+        QString issueText;
+        bool offline = false;
+        bool operator==(const Banner &) const = default;
+    };
+
     QString m_language;
+    Banner m_banner;
 };
 
 // A screen that follows the clock while `active` (shown): it ticks every

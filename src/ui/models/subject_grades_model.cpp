@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <numeric>
 
 SubjectGradesModel::SubjectGradesModel(QObject *parent)
     : ScreenModel(parent)
@@ -115,11 +116,9 @@ void SubjectGradesModel::rebuild()
 
     // Summary.
     const QList<int> marks = GradeRules::numericMarks(course.grades);
-    double sum = 0;
-    for (int m : marks)
-        sum += m;
-    m_hasAverage = !marks.isEmpty();
-    const double average = m_hasAverage ? sum / double(marks.size()) : 0;
+    const std::optional<double> courseAverage = course.averageValue();
+    m_hasAverage = courseAverage.has_value();
+    const double average = courseAverage.value_or(0);
     m_fraction = m_hasAverage ? std::clamp(average / 9.0, 0.0, 1.0) : 0;
     m_gradesCount = l.gradesCount(int(course.grades.size()));
     QStringList spoken;
@@ -179,7 +178,7 @@ void SubjectGradesModel::rebuild()
         m_whatIf.score = b;
         m_whatIf.scoreText = l.translate("SubjectGradesScreen", "%1 of 9").arg(b);
         m_whatIf.spokenScore = l.translate("SubjectGradesScreen", "Next grade: %1 of 9").arg(b);
-        const double projected = (b + sum) / double(marks.size() + 1);
+        const double projected = (b + std::accumulate(marks.begin(), marks.end(), 0.0)) / double(marks.size() + 1);
         const double change = projected - average;
         if (std::abs(change) >= 0.05)
             m_whatIf.change = (change > 0 ? l.translate("SubjectGradesScreen", "%1 higher") : l.translate("SubjectGradesScreen", "%1 lower"))

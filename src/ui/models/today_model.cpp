@@ -146,9 +146,7 @@ void TodayModel::rebuild()
     m_builtAt = now;
     m_moreNews = 0;
     m_overdueText.clear();
-    m_hasBanner = false;
-    m_bannerKind.clear();
-    m_bannerText.clear();
+    readBanner();
     m_nextLessonAbove = {};
     m_nextLessonBelow = {};
     m_exam = {};
@@ -174,11 +172,6 @@ void TodayModel::rebuild()
         : state.issue()                                      ? Status::Failed
         : updated && updated->secsTo(now) >= 16 * 60         ? Status::Stale
                                                              : Status::None;
-    if (state.banner()) {
-        m_hasBanner = true;
-        m_bannerKind = schoolErrorKindName(state.banner()->kind);
-        m_bannerText = state.banner()->text.value_or(QString());
-    }
 
     setNowNext(nowNextAt(now));
     const QList<CalendarEvent> today = Timetable::todaysEvents(state.events(), now);

@@ -126,9 +126,6 @@ class TodayModel : public ClockedScreenModel
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
     Q_PROPERTY(Status status READ status NOTIFY changed)
     Q_PROPERTY(QString updatedText READ updatedText NOTIFY changed)
-    Q_PROPERTY(bool hasBanner READ hasBanner NOTIFY changed)
-    Q_PROPERTY(QString bannerKind READ bannerKind NOTIFY changed)
-    Q_PROPERTY(QString bannerText READ bannerText NOTIFY changed)
 
     Q_PROPERTY(NowNextRow nowNext READ nowNext NOTIFY nowNextChanged)
     Q_PROPERTY(LessonCardRow nextLessonAbove READ nextLessonAbove NOTIFY changed)
@@ -172,9 +169,6 @@ public:
     bool refreshing() const { return m_refreshing; }
     Status status() const { return m_status; }
     QString updatedText() const { return m_updatedText; }
-    bool hasBanner() const { return m_hasBanner; }
-    QString bannerKind() const { return m_bannerKind; }
-    QString bannerText() const { return m_bannerText; }
     NowNextRow nowNext() const { return m_nowNext; }
     LessonCardRow nextLessonAbove() const { return m_nextLessonAbove; }
     LessonCardRow nextLessonBelow() const { return m_nextLessonBelow; }
@@ -204,9 +198,6 @@ private:
     bool m_refreshing = false;
     Status m_status = Status::None;
     QString m_updatedText;
-    bool m_hasBanner = false;
-    QString m_bannerKind;
-    QString m_bannerText;
     NowNextRow m_nowNext;
     LessonCardRow m_nextLessonAbove;
     LessonCardRow m_nextLessonBelow;

@@ -19,9 +19,8 @@ Item {
     height: 26
     implicitHeight: 26
 
-    // Read as the marks it shows.
-    Accessible.role: Accessible.Chart
-    Accessible.name: qsTr("Recent marks: %1").arg(n > 0 ? values.join(", ") : "")
+    // A picture of marks the card already reads out as its average and trend.
+    Accessible.ignored: true
 
     function pointAt(i) {
         return Qt.point(i * chart.width / (chart.n - 1),
