@@ -1902,8 +1902,8 @@
         <translation>Podaj, gdzie zapisać plik.</translation>
     </message>
     <message>
-        <source>Lessons of the weeks you have opened, exams and open deadlines, as a file your calendar can import. Importing a newer file updates the entries.</source>
-        <translation>Lekcje z otwartych tygodni, sprawdziany i otwarte terminy jako plik, który zaimportuje Twój kalendarz. Import nowszego pliku zaktualizuje wpisy.</translation>
+        <source>Lessons of the weeks you have opened, exams and open deadlines, as a file your calendar can import. Importing a newer file updates the entries and cancels the ones that are gone.</source>
+        <translation>Lekcje z otwartych tygodni, sprawdziany i otwarte terminy jako plik, który zaimportuje Twój kalendarz. Import nowszego pliku zaktualizuje wpisy i odwoła te, których już nie ma.</translation>
     </message>
 </context>
 <context>
@@ -2159,13 +2159,6 @@
     <message>
         <source>Open source in browser</source>
         <translation>Otwórz źródło w przeglądarce</translation>
-    </message>
-</context>
-<context>
-    <name>Sparkline</name>
-    <message>
-        <source>Recent marks: %1</source>
-        <translation>Ostatnie oceny: %1</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "app_state.h"
 
+#include "calendar_export.h"
 #include "eskra_client.h"
 
 #include <QCoroSignal>
@@ -358,6 +359,7 @@ void AppState::_clearSnapshot()
     m_banner.reset();
     SchoolCache::clear();
     ChangeTracker::reset();
+    CalendarExport::clearRecord();
 }
 
 void AppState::_saveSnapshot(const QList<CalendarEvent> &events, const QList<Grade> &grades, const QList<Homework> &homework) const

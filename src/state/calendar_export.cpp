@@ -1,5 +1,13 @@
 #include "calendar_export.h"
 
+#include "json.h"
+#include "school_time.h"
+#include "storage.h"
+
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QIODevice>
+
 #include <libical/ical.h>
 
 #include <memory>
@@ -11,15 +19,134 @@ struct ComponentFree {
 };
 using Component = std::unique_ptr<icalcomponent, ComponentFree>;
 
+// Written entries older than this are history: the calendar keeps them as
+// they were last imported, and the record forgets them.
+constexpr int keepDays = 56;
+
 icaltimetype utc(const QDateTime &t)
 {
     return icaltime_from_timet_with_zone(static_cast<time_t>(t.toSecsSinceEpoch()), 0, icaltimezone_get_utc_timezone());
 }
 
+// One entry as it goes into the file.
+struct Entry {
+    QString uid;
+    QDateTime start;
+    // None for a moment in time (a deadline, an entry of no length): RFC 5545
+    // wants DTEND after DTSTART, and DTSTART alone is a moment.
+    std::optional<QDateTime> end;
+    QString summary;
+    QString location;
+    QString description;
+    QString category;
+    bool cancelled = false;
+    bool transparent = false;
+    bool deadline = false;
+
+    QString hash() const
+    {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << uid << start.toSecsSinceEpoch() << (end ? end->toSecsSinceEpoch() : qint64(-1)) << summary << location
+            << description << category << cancelled << transparent;
+        return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    }
+};
+
+QString trimmedOr(const std::optional<QString> &value)
+{
+    return value ? value->trimmed() : QString();
+}
+
+Entry entryOf(const CalendarEvent &e, const L &l)
+{
+    Entry out;
+    out.uid = CalendarExport::eventUid(e);
+    out.start = e.start;
+    if (e.end > e.start)
+        out.end = e.end;
+    out.summary = e.subject.trimmed().isEmpty() ? l.translate("LessonDetail", "Untitled timetable entry") : e.subject.trimmed();
+    out.location = trimmedOr(e.room);
+    QStringList lines;
+    switch (e.kind) {
+    case EventKind::exam: lines << l.translate("LessonDetail", "Exam"); break;
+    case EventKind::meeting: lines << l.translate("LessonDetail", "Meeting"); break;
+    case EventKind::availability:
+    case EventKind::other: lines << l.translate("LessonDetail", "Event"); break;
+    case EventKind::lessonCancelled: lines << l.translate("LessonDetail", "Cancelled by school"); break;
+    case EventKind::lesson: break;
+    }
+    if (e.kind == EventKind::exam)
+        out.category = l.translate("LessonDetail", "Exam");
+    if (!trimmedOr(e.teacher).isEmpty())
+        lines << l.translate("CalendarExport", "Teacher: %1").arg(trimmedOr(e.teacher));
+    if (!trimmedOr(e.topic).isEmpty())
+        lines << l.translate("CalendarExport", "Topic: %1").arg(trimmedOr(e.topic));
+    out.description = lines.join(QLatin1Char('\n'));
+    out.cancelled = e.kind == EventKind::lessonCancelled;
+    return out;
+}
+
+Entry entryOf(const Homework &h, const QDateTime &due, const L &l)
+{
+    Entry out;
+    out.uid = CalendarExport::deadlineUid(h);
+    out.start = due;
+    const QString title = h.title.trimmed().isEmpty() ? h.course.trimmed() : h.title.trimmed();
+    out.summary = l.translate("CalendarExport", "Due: %1").arg(title);
+    out.description = h.course.trimmed();
+    // A moment in the day, not a block of busy time.
+    out.transparent = true;
+    out.deadline = true;
+    return out;
+}
+
 void addText(icalcomponent *c, icalproperty *(*make)(const char *), const QString &text)
 {
-    if (!text.trimmed().isEmpty())
-        icalcomponent_add_property(c, make(text.trimmed().toUtf8().constData()));
+    if (!text.isEmpty())
+        icalcomponent_add_property(c, make(text.toUtf8().constData()));
+}
+
+void write(icalcomponent *calendar, const Entry &e, const CalendarExport::Written &w, const QDateTime &stamp)
+{
+    icalcomponent *ev = icalcomponent_new(ICAL_VEVENT_COMPONENT);
+    addText(ev, icalproperty_new_uid, e.uid);
+    icalcomponent_add_property(ev, icalproperty_new_dtstamp(utc(stamp)));
+    icalcomponent_add_property(ev, icalproperty_new_sequence(w.sequence));
+    icalcomponent_add_property(ev, icalproperty_new_lastmodified(utc(w.modified)));
+    icalcomponent_add_property(ev, icalproperty_new_dtstart(utc(e.start)));
+    if (e.end)
+        icalcomponent_add_property(ev, icalproperty_new_dtend(utc(*e.end)));
+    addText(ev, icalproperty_new_summary, e.summary);
+    addText(ev, icalproperty_new_location, e.location);
+    addText(ev, icalproperty_new_description, e.description);
+    addText(ev, icalproperty_new_categories, e.category);
+    if (e.transparent)
+        icalcomponent_add_property(ev, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+    icalcomponent_add_property(ev, icalproperty_new_status(e.cancelled ? ICAL_STATUS_CANCELLED : ICAL_STATUS_CONFIRMED));
+    icalcomponent_add_component(calendar, ev);
+}
+
+// The same entry as before keeps its sequence; anything else it says is a revision.
+CalendarExport::Written revise(const Entry &e, const CalendarExport::Record &previous, const QDateTime &stamp)
+{
+    CalendarExport::Written w;
+    w.hash = e.hash();
+    w.start = e.start;
+    w.summary = e.summary;
+    w.cancelled = e.cancelled;
+    w.deadline = e.deadline;
+    w.modified = stamp;
+    const auto it = previous.find(e.uid);
+    if (it == previous.end())
+        return w;
+    if (it->hash == w.hash) {
+        w.sequence = it->sequence;
+        w.modified = it->modified.isValid() ? it->modified : stamp;
+    } else {
+        w.sequence = it->sequence + 1;
+    }
+    return w;
 }
 
 } // namespace
@@ -36,67 +163,128 @@ QString deadlineUid(const Homework &work)
     return QStringLiteral("deadline-%1@tollo").arg(work.id);
 }
 
-QByteArray build(const QList<CalendarEvent> &events, const QList<Homework> &openWork, const L &l, const QDateTime &stamp)
+Result build(const QList<CalendarEvent> &events, const QList<Homework> &openWork, const L &l, const QDateTime &stamp,
+             const Coverage &covered, const Record &previous)
 {
+    Result result;
     Component calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
     icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
     icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//Tollo//Tollo//EN"));
     icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
-    const icaltimetype stamped = utc(stamp);
+
+    auto add = [&](const Entry &e) {
+        if (result.record.contains(e.uid))
+            return false;
+        const Written w = revise(e, previous, stamp);
+        write(calendar.get(), e, w, stamp);
+        result.record.insert(e.uid, w);
+        return true;
+    };
 
     for (const CalendarEvent &e : events) {
         if (e.id.isEmpty() || !e.start.isValid() || !e.end.isValid())
             continue;
-        icalcomponent *ev = icalcomponent_new(ICAL_VEVENT_COMPONENT);
-        addText(ev, icalproperty_new_uid, eventUid(e));
-        icalcomponent_add_property(ev, icalproperty_new_dtstamp(stamped));
-        icalcomponent_add_property(ev, icalproperty_new_dtstart(utc(e.start)));
-        icalcomponent_add_property(ev, icalproperty_new_dtend(utc(std::max(e.end, e.start))));
-        const QString subject = e.subject.trimmed().isEmpty() ? l.translate("LessonDetail", "Untitled timetable entry") : e.subject;
-        addText(ev, icalproperty_new_summary, subject);
-        addText(ev, icalproperty_new_location, e.room.value_or(QString()));
-        QStringList lines;
-        switch (e.kind) {
-        case EventKind::exam: lines << l.translate("LessonDetail", "Exam"); break;
-        case EventKind::meeting: lines << l.translate("LessonDetail", "Meeting"); break;
-        case EventKind::availability:
-        case EventKind::other: lines << l.translate("LessonDetail", "Event"); break;
-        case EventKind::lessonCancelled: lines << l.translate("LessonDetail", "Cancelled by school"); break;
-        case EventKind::lesson: break;
-        }
-        if (e.kind == EventKind::exam)
-            addText(ev, icalproperty_new_categories, l.translate("LessonDetail", "Exam"));
-        if (e.teacher && !e.teacher->trimmed().isEmpty())
-            lines << l.translate("CalendarExport", "Teacher: %1").arg(e.teacher->trimmed());
-        if (e.topic && !e.topic->trimmed().isEmpty())
-            lines << l.translate("CalendarExport", "Topic: %1").arg(e.topic->trimmed());
-        addText(ev, icalproperty_new_description, lines.join(QLatin1Char('\n')));
-        icalcomponent_add_property(ev, icalproperty_new_status(e.kind == EventKind::lessonCancelled ? ICAL_STATUS_CANCELLED : ICAL_STATUS_CONFIRMED));
-        icalcomponent_add_component(calendar.get(), ev);
+        result.entries += add(entryOf(e, l)) ? 1 : 0;
     }
-
     for (const Homework &h : openWork) {
         const std::optional<QDateTime> due = h.effectiveDeadline();
         if (h.id.isEmpty() || !due || !due->isValid())
             continue;
-        icalcomponent *ev = icalcomponent_new(ICAL_VEVENT_COMPONENT);
-        addText(ev, icalproperty_new_uid, deadlineUid(h));
-        icalcomponent_add_property(ev, icalproperty_new_dtstamp(stamped));
-        icalcomponent_add_property(ev, icalproperty_new_dtstart(utc(*due)));
-        icalcomponent_add_property(ev, icalproperty_new_dtend(utc(*due)));
-        const QString title = h.title.trimmed().isEmpty() ? h.course : h.title;
-        addText(ev, icalproperty_new_summary, l.translate("CalendarExport", "Due: %1").arg(title));
-        addText(ev, icalproperty_new_description, h.course);
-        // A moment in the day, not a block of busy time.
-        icalcomponent_add_property(ev, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
-        icalcomponent_add_property(ev, icalproperty_new_status(ICAL_STATUS_CONFIRMED));
-        icalcomponent_add_component(calendar.get(), ev);
+        result.deadlines += add(entryOf(h, *due, l)) ? 1 : 0;
+    }
+
+    // What an earlier file had and this one has not.
+    const QDateTime forgetBefore = stamp.addDays(-keepDays);
+    for (auto it = previous.begin(); it != previous.end(); ++it) {
+        if (result.record.contains(it.key()) || !it->start.isValid() || it->start < forgetBefore)
+            continue;
+        const bool gone = it->deadline ? covered.work : covered.weeks.contains(SchoolTime::weekStart(it->start));
+        if (!gone) {
+            result.record.insert(it.key(), *it);
+            continue;
+        }
+        Entry e;
+        e.uid = it.key();
+        e.start = it->start;
+        e.summary = it->summary;
+        e.cancelled = true;
+        e.deadline = it->deadline;
+        // Cancelled once, it stays as it was: a later file says the same again
+        // for a calendar that missed the earlier one.
+        const Written w = revise(e, previous, stamp);
+        write(calendar.get(), e, w, stamp);
+        result.record.insert(e.uid, w);
+        ++result.cancelled;
     }
 
     char *text = icalcomponent_as_ical_string_r(calendar.get());
-    QByteArray out(text);
+    result.file = QByteArray(text);
     icalmemory_free_buffer(text);
-    return out;
+    return result;
+}
+
+Record loadRecord()
+{
+    Record record;
+    if (!Storage::isOpen())
+        return record;
+    const std::optional<Json> root = Storage::instance().readJson(QString::fromLatin1(fileName));
+    if (!root || !root->is_object())
+        return record;
+    const auto entries = root->find("entries");
+    if (entries == root->end() || !entries->is_object())
+        return record;
+    for (auto it = entries->begin(); it != entries->end(); ++it) {
+        // An entry that does not read is dropped: its next file starts it afresh.
+        try {
+            const Json &j = it.value();
+            JsonUtil::requireObject(j);
+            Written w;
+            w.hash = JsonUtil::requireString(j, "hash");
+            w.sequence = j.at("sequence").get<int>();
+            w.start = JsonUtil::requireInstant(j, "start");
+            w.modified = JsonUtil::lenientInstant(j, "modified").value_or(QDateTime());
+            w.summary = JsonUtil::stringOrEmpty(j, "summary");
+            w.cancelled = j.value("cancelled", false);
+            w.deadline = j.value("deadline", false);
+            if (w.sequence < 0 || it.key().empty())
+                continue;
+            record.insert(JsonUtil::qstr(it.key()), w);
+        } catch (const JsonShapeError &) {
+        } catch (const Json::exception &) {
+        }
+    }
+    return record;
+}
+
+void saveRecord(const Record &record)
+{
+    if (!Storage::isOpen())
+        return;
+    Json entries = Json::object();
+    for (auto it = record.begin(); it != record.end(); ++it) {
+        Json j = Json::object();
+        j["hash"] = JsonUtil::str(it->hash);
+        j["sequence"] = it->sequence;
+        j["start"] = JsonUtil::str(JsonUtil::isoUtc(it->start));
+        j["modified"] = JsonUtil::optionalToJson(it->modified.isValid() ? std::optional(it->modified) : std::nullopt);
+        j["summary"] = JsonUtil::str(it->summary);
+        j["cancelled"] = it->cancelled;
+        j["deadline"] = it->deadline;
+        entries[JsonUtil::str(it.key())] = std::move(j);
+    }
+    Json root = Json::object();
+    root["entries"] = std::move(entries);
+    try {
+        Storage::instance().writeJson(QString::fromLatin1(fileName), root);
+    } catch (const std::exception &) {
+    }
+}
+
+void clearRecord()
+{
+    if (Storage::isOpen())
+        Storage::instance().remove(QString::fromLatin1(fileName));
 }
 
 } // namespace CalendarExport

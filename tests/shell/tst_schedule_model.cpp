@@ -2,6 +2,8 @@
 #include "fake_eskra.h"
 #include "schedule_model.h"
 
+#include "calendar_export.h"
+
 #include "eskra_client.h"
 #include "school_time.h"
 #include "storage.h"
@@ -74,6 +76,9 @@ class TestScheduleModel : public QObject
         QString summary;
         QString location;
         icalproperty_status status = ICAL_STATUS_NONE;
+        int sequence = -1;
+        bool stamped = false;
+        bool hasEnd = false;
     };
 
     static QMultiHash<QString, ReadEvent> readCalendar(const QString &path)
@@ -97,6 +102,9 @@ class TestScheduleModel : public QObject
             e.summary = QString::fromUtf8(icalcomponent_get_summary(c));
             e.location = QString::fromUtf8(icalcomponent_get_location(c));
             e.status = icalcomponent_get_status(c);
+            e.sequence = icalcomponent_get_first_property(c, ICAL_SEQUENCE_PROPERTY) ? icalcomponent_get_sequence(c) : -1;
+            e.stamped = icalcomponent_get_first_property(c, ICAL_DTSTAMP_PROPERTY) && !icaltime_is_null_time(icalcomponent_get_dtstamp(c));
+            e.hasEnd = icalcomponent_get_first_property(c, ICAL_DTEND_PROPERTY) != nullptr;
             read.insert(QString::fromUtf8(icalcomponent_get_uid(c)), e);
         }
         return read;
@@ -137,11 +145,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QDate>("date");
         QTest::addColumn<int>("column");
-        QTest::newRow("ordinary Thursday") << QDate(2025, 5, 8) << 3;
-        QTest::newRow("spring change Sunday") << QDate(2025, 3, 30) << 5;
-        QTest::newRow("Monday after spring change") << QDate(2025, 3, 31) << 0;
-        QTest::newRow("autumn change Sunday") << QDate(2025, 10, 26) << 5;
-        QTest::newRow("Monday after autumn change") << QDate(2025, 10, 27) << 0;
+        QTest::newRow("ordinary Thursday") << QDate(2026, 5, 7) << 3;
+        QTest::newRow("spring change Sunday") << QDate(2026, 3, 29) << 5;
+        QTest::newRow("Monday after spring change") << QDate(2026, 3, 30) << 0;
+        QTest::newRow("autumn change Sunday") << QDate(2026, 10, 25) << 5;
+        QTest::newRow("Monday after autumn change") << QDate(2026, 10, 26) << 0;
     }
 
     void weekPlacesLessonsAtWallTime()
@@ -169,6 +177,25 @@ private Q_SLOTS:
         QCOMPARE(model.dayView(), ScheduleModel::View::Entries);
         QCOMPARE(model.dayBlocks()->rows().first().top, 2.25 * 68);
         QVERIFY(block.info.startsWith(QStringLiteral("10:15\u2060\u2013\u206011:00")));
+    }
+
+    // Lessons that repeat through the week are told apart by their day when
+    // read out from the grid; the line under the subject gives the room as
+    // the school writes it, the spoken name says it is a room.
+    void weekBlocksSayTheirDay()
+    {
+        loadState({entry("e1", "Art", SchoolTime::fromWall(2025, 3, 12, 8, 0), 45), entry("e2", "Art", SchoolTime::fromWall(2025, 3, 13, 8, 0), 45)});
+        ScheduleModel model;
+        model.setState(m_state.get());
+        const QList<TimelineBlock> week = model.weekBlocks()->rows();
+        QCOMPARE(week.size(), 2);
+        const QString time = QStringLiteral("08:00\u2060\u2013\u206008:45");
+        QCOMPARE(week[0].info, time + QStringLiteral(" · 204"));
+        // The day as its column header reads it out.
+        QCOMPARE(week[0].spokenName, QStringLiteral("Art, Today · Wednesday, 12 Mar, ") + time + QStringLiteral(", Room 204"));
+        QCOMPARE(week[1].spokenName, QStringLiteral("Art, Tomorrow · Thursday, 13 Mar, ") + time + QStringLiteral(", Room 204"));
+        // The day list is one day under its own heading.
+        QCOMPARE(model.dayBlocks()->rows().first().spokenName, QStringLiteral("Art, ") + time + QStringLiteral(", Room 204"));
     }
 
     // The hours shown widen to whole hours around every entry; a short entry keeps a readable height.
@@ -322,6 +349,120 @@ private Q_SLOTS:
         QCOMPARE(QSet<QString>(second.keyBegin(), second.keyEnd()), QSet<QString>(read.keyBegin(), read.keyEnd()));
         QCOMPARE(second.size(), read.size());
         m_now = m_now.addSecs(-3600);
+    }
+
+    // A calendar that imports each file keeps in step: between two exports a
+    // lesson leaves the timetable, another moves to a new room and a deadline
+    // is ticked off. The second file has every UID of the first, the moved
+    // lesson under a higher SEQUENCE, and the two that are gone cancelled,
+    // also in a third file after a restart. Deadlines and entries of no
+    // length are moments: DTSTART without DTEND, never DTEND equal to it.
+    void exportTwiceCancelsWhatIsGone()
+    {
+        const CalendarEvent art = entry("e1", "Art", SchoolTime::fromWall(2025, 3, 12, 8, 0), 45);
+        const CalendarEvent biology = entry("e2", "Biology", SchoolTime::fromWall(2025, 3, 13, 8, 0), 45);
+        CalendarEvent chemistry = entry("e3", "Chemistry", SchoolTime::fromWall(2025, 3, 14, 9, 0), 60, EventKind::exam);
+        const CalendarEvent notice = entry("e5", "Assembly", SchoolTime::fromWall(2025, 3, 17, 12, 0), 0, EventKind::other);
+        const Homework essay{QStringLiteral("h1"), QStringLiteral("Essay"), QStringLiteral("English"), SchoolTime::fromWall(2025, 3, 20, 23, 59)};
+        const Homework lab{QStringLiteral("h3"), QStringLiteral("Lab report"), QStringLiteral("Physics"), SchoolTime::fromWall(2025, 3, 21, 23, 59)};
+        const QStringList uids{"event-e1@tollo", "event-e2@tollo", "event-e3@tollo", "event-e5@tollo", "deadline-h1@tollo", "deadline-h3@tollo"};
+
+        CalendarExport::clearRecord();
+        loadState({art, biology, chemistry, notice}, {essay, lab});
+        auto model = std::make_unique<ScheduleModel>();
+        model->setState(m_state.get());
+        const QString first = m_dir.filePath(QStringLiteral("first.ics"));
+        QVERIFY(model->exportCalendar(first).startsWith(QStringLiteral("Saved 4 timetable entries and 2 deadlines")));
+        const QMultiHash<QString, ReadEvent> a = readCalendar(first);
+        QCOMPARE(QSet<QString>(a.keyBegin(), a.keyEnd()), QSet<QString>(uids.begin(), uids.end()));
+        for (auto it = a.begin(); it != a.end(); ++it) {
+            QVERIFY2(it->stamped, qPrintable(it.key()));
+            QCOMPARE(it->sequence, 0);
+            QCOMPARE(it->status, ICAL_STATUS_CONFIRMED);
+            QVERIFY2(!it->hasEnd || it->end > it->start, qPrintable(it.key()));
+        }
+        QVERIFY(a.value(QStringLiteral("event-e1@tollo")).hasEnd);
+        QVERIFY(!a.value(QStringLiteral("event-e5@tollo")).hasEnd);
+        QVERIFY(!a.value(QStringLiteral("deadline-h1@tollo")).hasEnd);
+
+        // An hour later, after a restart: Biology is gone, Chemistry moved and the essay is ticked off.
+        m_now = m_now.addSecs(3600);
+        chemistry.room = QStringLiteral("Lab 3");
+        model.reset();
+        loadState({art, chemistry, notice}, {essay, lab});
+        m_state->markHomeworkDone(essay.id);
+        model = std::make_unique<ScheduleModel>();
+        model->setState(m_state.get());
+        const QString second = m_dir.filePath(QStringLiteral("second.ics"));
+        QVERIFY(model->exportCalendar(second).startsWith(QStringLiteral("Saved 3 timetable entries and 1 deadline")));
+        const QMultiHash<QString, ReadEvent> b = readCalendar(second);
+        QCOMPARE(QSet<QString>(b.keyBegin(), b.keyEnd()), QSet<QString>(uids.begin(), uids.end()));
+        QCOMPARE(b.size(), uids.size());
+        const QHash<QString, std::pair<int, icalproperty_status>> expected{
+            {"event-e1@tollo", {0, ICAL_STATUS_CONFIRMED}},   {"event-e2@tollo", {1, ICAL_STATUS_CANCELLED}},
+            {"event-e3@tollo", {1, ICAL_STATUS_CONFIRMED}},   {"event-e5@tollo", {0, ICAL_STATUS_CONFIRMED}},
+            {"deadline-h1@tollo", {1, ICAL_STATUS_CANCELLED}}, {"deadline-h3@tollo", {0, ICAL_STATUS_CONFIRMED}}};
+        for (auto it = b.begin(); it != b.end(); ++it) {
+            QVERIFY2(it->stamped, qPrintable(it.key()));
+            QCOMPARE(std::make_pair(it->sequence, it->status), expected.value(it.key()));
+            QVERIFY2(!it->hasEnd || it->end > it->start, qPrintable(it.key()));
+        }
+        // The cancelled entries are where they were, under their old names.
+        QCOMPARE(b.value(QStringLiteral("event-e2@tollo")).start, biology.start.toSecsSinceEpoch());
+        QCOMPARE(b.value(QStringLiteral("event-e2@tollo")).summary, QStringLiteral("Biology"));
+        QCOMPARE(b.value(QStringLiteral("deadline-h1@tollo")).summary, QStringLiteral("Due: Essay"));
+        QCOMPARE(b.value(QStringLiteral("event-e3@tollo")).location, QStringLiteral("Lab 3"));
+
+        // Nothing changed since: the same file again, for a calendar that missed the last one.
+        m_now = m_now.addSecs(3600);
+        const QString third = m_dir.filePath(QStringLiteral("third.ics"));
+        QVERIFY(model->exportCalendar(third).startsWith(QStringLiteral("Saved")));
+        const QMultiHash<QString, ReadEvent> c = readCalendar(third);
+        QCOMPARE(c.size(), uids.size());
+        for (auto it = c.begin(); it != c.end(); ++it)
+            QCOMPARE(std::make_pair(it->sequence, it->status), expected.value(it.key()));
+
+        // Ticked back on, the essay returns as a newer revision.
+        m_state->unmarkHomework(essay.id);
+        QVERIFY(model->exportCalendar(third).startsWith(QStringLiteral("Saved")));
+        const ReadEvent back = readCalendar(third).value(QStringLiteral("deadline-h1@tollo"));
+        QCOMPARE(std::make_pair(back.sequence, back.status), std::make_pair(2, ICAL_STATUS_CONFIRMED));
+
+        // Signing out forgets what the files said, with the rest of the account.
+        const QString record = Storage::instance().filePath(QString::fromLatin1(CalendarExport::fileName));
+        QVERIFY(QFile::exists(record));
+        model.reset();
+        awaitSync(m_state->logout());
+        QVERIFY(!QFile::exists(record));
+        awaitSync(m_auth->save(QString::fromLatin1(FakeEskra::defaultToken)));
+        m_now = m_now.addSecs(-3 * 3600);
+    }
+
+    // Entries of the record that do not read are dropped, the rest are kept:
+    // the broken one starts afresh, a readable one that is gone is cancelled.
+    void exportOverADamagedRecord()
+    {
+        Storage::instance().writeBytes(QString::fromLatin1(CalendarExport::fileName),
+                                       QByteArrayLiteral(R"({"entries": {"event-e1@tollo": {"sequence": "x"}, "event-e9@tollo": 7,
+                                           "deadline-hx@tollo": {"hash": "h", "sequence": 4, "start": "2025-03-20T10:00:00.000Z",
+                                                                 "summary": "Due: Poster", "deadline": true}}})"));
+        loadState({entry("e1", "Art", SchoolTime::fromWall(2025, 3, 12, 8, 0), 45)});
+        ScheduleModel model;
+        model.setState(m_state.get());
+        const QString path = m_dir.filePath(QStringLiteral("damaged.ics"));
+        QVERIFY(model.exportCalendar(path).startsWith(QStringLiteral("Saved 1 timetable entry")));
+        const QMultiHash<QString, ReadEvent> read = readCalendar(path);
+        QCOMPARE(read.size(), 2);
+        QCOMPARE(read.value(QStringLiteral("event-e1@tollo")).sequence, 0);
+        const ReadEvent poster = read.value(QStringLiteral("deadline-hx@tollo"));
+        QCOMPARE(std::make_pair(poster.sequence, poster.status), std::make_pair(5, ICAL_STATUS_CANCELLED));
+        QCOMPARE(poster.summary, QStringLiteral("Due: Poster"));
+        QCOMPARE(CalendarExport::loadRecord().value(QStringLiteral("event-e1@tollo")).sequence, 0);
+        // Garbage in place of the whole file reads as no record.
+        Storage::instance().writeBytes(QString::fromLatin1(CalendarExport::fileName), QByteArrayLiteral("\x00not json"));
+        QVERIFY(CalendarExport::loadRecord().isEmpty());
+        QVERIFY(model.exportCalendar(path).startsWith(QStringLiteral("Saved 1 timetable entry")));
+        QCOMPARE(readCalendar(path).size(), 1);
     }
 
     // Where the file cannot be written the student reads why, and nothing is left behind.

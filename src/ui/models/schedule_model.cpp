@@ -247,20 +247,24 @@ QString ScheduleModel::exportCalendar(const QString &given) const
     const QString path = ExportTarget::resolve(given, calendarFileName);
     if (path.isEmpty())
         return l.translate("ScheduleScreen", "Enter where to save the file.");
-    const QList<CalendarEvent> events = exportedEvents();
-    const QList<Homework> work = m_state->openHomework();
+    // The weeks the timetable holds in full: the ones opened, and the ones
+    // the last download brought (also when it was read back from the disk).
+    CalendarExport::Coverage covered;
+    covered.weeks = m_state->loadedWeeks();
+    if (m_state->lastUpdated()) {
+        covered.weeks.unite(Timetable::outlookWeeks(SchoolTime::weekStart(*m_state->lastUpdated())));
+        covered.work = true;
+    }
+    const CalendarExport::Result made = CalendarExport::build(exportedEvents(), m_state->openHomework(), l, SchoolTime::now(),
+                                                              covered, CalendarExport::loadRecord());
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(CalendarExport::build(events, work, l, SchoolTime::now())) < 0 || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || out.write(made.file) < 0 || !out.commit())
         return l.translate("ScheduleScreen", "Couldn't save the calendar: %1").arg(out.errorString());
-    int deadlines = 0;
-    for (const Homework &h : work)
-        deadlines += !h.id.isEmpty() && h.effectiveDeadline() ? 1 : 0;
-    int entries = 0;
-    for (const CalendarEvent &e : events)
-        entries += !e.id.isEmpty() ? 1 : 0;
+    // Only a file that exists counts as said.
+    CalendarExport::saveRecord(made.record);
     return l.translate("ScheduleScreen", "Saved %1 and %2 to %3.")
-        .arg(l.translate("ScheduleScreen", "%n timetable entries", nullptr, entries),
-             l.translate("ScheduleScreen", "%n deadlines", nullptr, deadlines), QDir::toNativeSeparators(path));
+        .arg(l.translate("ScheduleScreen", "%n timetable entries", nullptr, made.entries),
+             l.translate("ScheduleScreen", "%n deadlines", nullptr, made.deadlines), QDir::toNativeSeparators(path));
 }
 
 QDateTime ScheduleModel::dayOf(const QString &eventId) const
@@ -279,9 +283,7 @@ void ScheduleModel::rebuild()
     m_dayNowY = -1;
     m_weekNowY = -1;
     m_weekNowColumn = -1;
-    m_hasBanner = false;
-    m_bannerKind.clear();
-    m_bannerText.clear();
+    readBanner();
     m_updatedText.clear();
     m_plainList = m_textScale >= 1.6;
     const double s = m_textScale;
@@ -298,11 +300,6 @@ void ScheduleModel::rebuild()
         m_selectedLongDay = fmt.longDay(day);
         m_loadingWeek = state.loadingWeek();
         m_updatedText = state.lastUpdatedText(now).value_or(QString());
-        if (state.banner()) {
-            m_hasBanner = true;
-            m_bannerKind = schoolErrorKindName(state.banner()->kind);
-            m_bannerText = state.banner()->text.value_or(QString());
-        }
         const bool known = state.hasLoadedWeek(day) || (state.lastUpdated() && !state.issue());
 
         QList<CalendarEvent> week;
@@ -317,9 +314,11 @@ void ScheduleModel::rebuild()
         const QString examText = l.translate("TimelineBlock", "Exam");
         const QString cancelledText = l.translate("TimelineBlock", "Cancelled");
         const QString comma = QStringLiteral(", ");
-        QHash<QString, QString> roomLines;
+        QHash<QString, std::pair<QString, QString>> roomLines;
+        // `dayName` goes into what a screen reader says: the week grid's columns
+        // are not read out with their blocks, and lessons repeat through the week.
         const auto block = [&](const CalendarEvent &e, int column, const QDateTime &origin, int startHour, double hourHeight,
-                               double minHeight, bool markNow) {
+                               double minHeight, bool markNow, const QString &dayName) {
             TimelineBlock b;
             b.eventId = e.id;
             b.subject = e.subject.trimmed().isEmpty() ? untitled : e.subject;
@@ -328,11 +327,13 @@ void ScheduleModel::rebuild()
             b.exam = e.kind == EventKind::exam;
             b.isNow = markNow && e.start <= now && now < e.end;
             b.info = e.timeRange();
+            QString spokenRoom;
             if (const QString room = provided(e.room); !room.isEmpty()) {
                 auto line = roomLines.constFind(room);
                 if (line == roomLines.cend())
-                    line = roomLines.insert(room, QStringLiteral(" · ") + Fmt::unbroken(fmt.roomLabel(room)));
-                b.info += *line;
+                    line = roomLines.insert(room, {QStringLiteral(" · ") + Fmt::unbroken(Fmt::room(room)), comma + fmt.roomLabel(room)});
+                b.info += line->first;
+                spokenRoom = line->second;
             }
             b.column = column;
             const double top = TimelineSpan::wallHours(e.start, origin, startHour) * hourHeight;
@@ -346,7 +347,9 @@ void ScheduleModel::rebuild()
                 b.spokenName += comma + examText;
             if (b.cancelled)
                 b.spokenName += comma + cancelledText;
-            b.spokenName += comma + b.info;
+            if (!dayName.isEmpty())
+                b.spokenName += comma + dayName;
+            b.spokenName += comma + e.timeRange() + spokenRoom;
             return b;
         };
 
@@ -403,7 +406,7 @@ void ScheduleModel::rebuild()
             m_dayHeight = (end - start) * hourHeight;
             m_dayHours = hourRows(start, end, hourHeight);
             for (const CalendarEvent &e : events)
-                dayBlocks.append(block(e, 0, origin, start, hourHeight, 34 * s, isToday));
+                dayBlocks.append(block(e, 0, origin, start, hourHeight, 34 * s, isToday, QString()));
             if (isToday && now >= origin) {
                 const double y = TimelineSpan::wallHours(now, origin, start) * hourHeight;
                 if (y <= m_dayHeight)
@@ -426,7 +429,7 @@ void ScheduleModel::rebuild()
                 const QDateTime origin = SchoolTime::atTime(columns[c].day, start, 0);
                 for (qsizetype k = 0; k < week.size(); ++k)
                     if (weekDates[k] == columnDates[c])
-                        weekBlocks.append(block(week[k], c, origin, start, hourHeight, 36 * s, true));
+                        weekBlocks.append(block(week[k], c, origin, start, hourHeight, 36 * s, true, columns[c].longDay));
                 if (columns[c].today && now >= origin) {
                     const double y = TimelineSpan::wallHours(now, origin, start) * hourHeight;
                     if (y <= m_weekHeight) {

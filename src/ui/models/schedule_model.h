@@ -158,9 +158,6 @@ class ScheduleModel : public ClockedScreenModel
     Q_PROPERTY(QString selectedLongDay READ selectedLongDay NOTIFY changed)
     Q_PROPERTY(QString updatedText READ updatedText NOTIFY changed)
     Q_PROPERTY(bool loadingWeek READ loadingWeek NOTIFY changed)
-    Q_PROPERTY(bool hasBanner READ hasBanner NOTIFY changed)
-    Q_PROPERTY(QString bannerKind READ bannerKind NOTIFY changed)
-    Q_PROPERTY(QString bannerText READ bannerText NOTIFY changed)
 
     Q_PROPERTY(DayListModel *days READ days CONSTANT)
     Q_PROPERTY(View dayView READ dayView NOTIFY changed)
@@ -197,9 +194,6 @@ public:
     QString selectedLongDay() const { return m_selectedLongDay; }
     QString updatedText() const { return m_updatedText; }
     bool loadingWeek() const { return m_loadingWeek; }
-    bool hasBanner() const { return m_hasBanner; }
-    QString bannerKind() const { return m_bannerKind; }
-    QString bannerText() const { return m_bannerText; }
     DayListModel *days() { return &m_days; }
     View dayView() const { return m_dayView; }
     bool plainList() const { return m_plainList; }
@@ -252,9 +246,6 @@ private:
     QString m_selectedLongDay;
     QString m_updatedText;
     bool m_loadingWeek = false;
-    bool m_hasBanner = false;
-    QString m_bannerKind;
-    QString m_bannerText;
     DayListModel m_days;
     View m_dayView = View::Loading;
     bool m_plainList = false;

@@ -243,6 +243,8 @@ Page {
                     objectName: "dayFailed"
                     visible: !screen.wide && schedule.dayView === ScheduleModel.Failed
                     title: qsTr("Couldn't load this day")
+                    issueText: schedule.issueText
+                    offline: schedule.offline
                     onRetry: schedule.ensure(true)
                 }
 
@@ -293,6 +295,8 @@ Page {
                             anchors.centerIn: parent
                             width: Math.min(420, parent.width - 32)
                             title: qsTr("Couldn't load this week")
+                            issueText: schedule.issueText
+                            offline: schedule.offline
                             onRetry: schedule.ensure(true)
                         }
                     }
@@ -313,8 +317,12 @@ Page {
     ExportDialog {
         id: exportDialog
         title: qsTr("Export to calendar…")
-        description: qsTr("Lessons of the weeks you have opened, exams and open deadlines, as a file your calendar can import. Importing a newer file updates the entries.")
-        onSaveRequested: path => exportNote.text = schedule.exportCalendar(path)
+        description: qsTr("Lessons of the weeks you have opened, exams and open deadlines, as a file your calendar can import. Importing a newer file updates the entries and cancels the ones that are gone.")
+        // Cleared first: the note's seconds start again when a second save reads like the first.
+        onSaveRequested: path => {
+            exportNote.text = ""
+            exportNote.text = schedule.exportCalendar(path)
+        }
     }
 
     UndoBar {
