@@ -73,6 +73,14 @@ QList<Grade> grades()
     };
 }
 
+QDateTime testDay(const QDateTime &now)
+{
+    QDateTime day = SchoolTime::addDays(now, 3);
+    while (SchoolTime::weekday(day) != 4)
+        day = SchoolTime::addDays(day, 1);
+    return SchoolTime::atTime(day, 8, 30);
+}
+
 QList<Homework> homework(const QDateTime &now)
 {
     const auto at = [&](int days, int hour, int minute) { return SchoolTime::atTime(SchoolTime::addDays(now, days), hour, minute); };
@@ -91,7 +99,7 @@ QList<Homework> homework(const QDateTime &now)
     d6.grade = QStringLiteral("7");
     d6.comment = QStringLiteral("Neat, careful work throughout. Watch the labels on diagram 3 next time.");
     d6.firstSubmit = at(-5, 23, 59);
-    Homework d7 = item("d7", "Unit test: waves and optics", "Physics", at(3, 8, 30));
+    Homework d7 = item("d7", "Unit test: waves and optics", "Physics", testDay(now));
     d7.typeCode = QStringLiteral("T");
     return {
         item("d1", "Quadratic equations: exercise set 4", "Mathematics", at(-1, 23, 59)),
@@ -111,6 +119,12 @@ QList<Homework> homework()
 
 QList<CalendarEvent> events(const QDateTime &from, const QDateTime &to)
 {
+    return events(from, to, SchoolTime::now());
+}
+
+QList<CalendarEvent> events(const QDateTime &from, const QDateTime &to, const QDateTime &now)
+{
+    const QDateTime test = testDay(now);
     QList<CalendarEvent> out;
     if (!(to > from))
         return out;
@@ -135,7 +149,7 @@ QList<CalendarEvent> events(const QDateTime &from, const QDateTime &to)
                 if (i == 2 && j == 3) {
                     e.kind = EventKind::lessonCancelled;
                     e.status = QStringLiteral("Cancelled");
-                } else if (i == 3 && j == 0) {
+                } else if (i == 3 && j == 0 && start == test) {
                     e.kind = EventKind::exam;
                     e.topic = QStringLiteral("Unit test: waves and optics");
                 }

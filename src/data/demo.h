@@ -7,8 +7,13 @@
 namespace DemoSchool {
 SchoolUser user();
 QList<Grade> grades();
+// The unit test (d7) sits in the timetable: the Thursday Physics lesson at
+// 08:30 on or after day +3, so Today's next exam is a lesson the Schedule shows.
+QDateTime testDay(const QDateTime &now);
 QList<Homework> homework(const QDateTime &now);
 QList<Homework> homework();
+// Thursday's first lesson is the exam only in the week of the unit test.
+QList<CalendarEvent> events(const QDateTime &from, const QDateTime &to, const QDateTime &now);
 QList<CalendarEvent> events(const QDateTime &from, const QDateTime &to);
 } // namespace DemoSchool
 

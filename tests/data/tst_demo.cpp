@@ -23,7 +23,8 @@ private Q_SLOTS:
     void fullWeek()
     {
         QFETCH(QDateTime, monday);
-        const auto events = DemoSchool::events(monday, addDays(monday, 7));
+        // Seen from that Monday, the unit test is on its Thursday.
+        const auto events = DemoSchool::events(monday, addDays(monday, 7), monday);
         QCOMPARE(events.size(), 20);
         QCOMPARE(std::count_if(events.begin(), events.end(), [](const CalendarEvent &e) { return e.kind == EventKind::lessonCancelled; }), 1);
         QCOMPARE(std::count_if(events.begin(), events.end(), [](const CalendarEvent &e) { return e.kind == EventKind::exam; }), 1);
@@ -98,7 +99,42 @@ private Q_SLOTS:
         QCOMPARE(list[5].state(), HomeworkState::submitted);
         QVERIFY(list[5].isGraded());
         QCOMPARE(list[6].typeWord(), HomeworkTypeWord::test);
-        QCOMPARE(formatDateTime(*list[6].deadline), QStringLiteral("2025-04-01 08:30"));
+        // Day +3 is a Tuesday: the test is on the Thursday after, at its Physics lesson.
+        QCOMPARE(formatDateTime(*list[6].deadline), QStringLiteral("2025-04-03 08:30"));
+    }
+
+    // Whatever the day, the unit test is a Physics lesson the timetable shows
+    // as its one exam, three to nine days ahead; the other Thursdays are plain lessons.
+    void testIsOnTheTimetable_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        for (int d = 0; d < 7; ++d)
+            QTest::addRow("%s", qPrintable(formatDate(fromWall(2026, 12, 14 + d)))) << fromWall(2026, 12, 14 + d, 11, 20);
+        QTest::newRow("Thursday at 07:00") << fromWall(2026, 12, 17, 7, 0);
+        QTest::newRow("across the spring change") << fromWall(2026, 3, 26, 12, 0);
+    }
+    void testIsOnTheTimetable()
+    {
+        QFETCH(QDateTime, now);
+        const Homework test = DemoSchool::homework(now).last();
+        QCOMPARE(test.id, QStringLiteral("d7"));
+        const QDateTime from = weekStart(now);
+        const auto events = DemoSchool::events(from, addDays(from, 28), now);
+        QList<CalendarEvent> exams;
+        for (const CalendarEvent &e : events)
+            if (e.kind == EventKind::exam)
+                exams << e;
+        QCOMPARE(exams.size(), 1);
+        QCOMPARE(exams.first().start, *test.deadline);
+        QCOMPARE(exams.first().subject, test.course);
+        QCOMPARE(exams.first().topic, std::optional(test.title));
+        QCOMPARE(weekday(*test.deadline), 4);
+        const qint64 days = SchoolTime::wall(now).date().daysTo(SchoolTime::wall(*test.deadline).date());
+        QVERIFY2(days >= 3 && days <= 9, qPrintable(QString::number(days)));
+        const auto thursdays = std::count_if(events.begin(), events.end(), [](const CalendarEvent &e) {
+            return weekday(e.start) == 4 && hm(e.start) == QLatin1String("08:30") && e.subject == QLatin1String("Physics");
+        });
+        QCOMPARE(thursdays, 4);
     }
 
     void provider()

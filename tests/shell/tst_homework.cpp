@@ -2,6 +2,7 @@
 #include "app_fixture.h"
 #include "view_main.h"
 
+#include <QAccessible>
 #include <QQuickItem>
 
 // The Homework tab of the real app over the sample school on Monday 10 March
@@ -139,8 +140,120 @@ private Q_SLOTS:
         AppFixture::click(item("starMenuItem"));
         QTRY_VERIFY(!state().isStarred(QStringLiteral("d2")));
 
-        // Handed-in work offers only the star; it is listed under past homework.
+        // Handed-in work is not in the list but under past homework, and its
+        // detail offers only the star: no box to tick it off.
         QVERIFY(!row(QStringLiteral("d6")));
+        AppFixture::click(item("pastHomeworkLink"));
+        QTRY_VERIFY(AppFixture::shown(item("pastHomeworkScreen")));
+        QQuickItem *past = nullptr;
+        for (QQuickItem *entry : AppFixture::shownItems(item("pastHomeworkList"), QStringLiteral("pastRow")))
+            if (entry->property("homeworkId").toString() == QLatin1String("d6"))
+                past = entry;
+        QVERIFY(past);
+        AppFixture::click(past);
+        QTRY_VERIFY(AppFixture::shown(item("homeworkDetailScreen")));
+        QTRY_VERIFY(AppFixture::shown(item("starButton")));
+        QCOMPARE(item("starButton")->property("text").toString(), QStringLiteral("Star"));
+        QVERIFY(!AppFixture::shown(item("finishCheck")));
+        QCOMPARE(item("detailTitle")->property("text").toString(), QStringLiteral("Cell division worksheet"));
+        AppFixture::click(item("starButton"));
+        QTRY_VERIFY(state().isStarred(QStringLiteral("d6")));
+        QTRY_COMPARE(item("starButton")->property("text").toString(), QStringLiteral("Starred"));
+        AppFixture::click(item("starButton"));
+        QTRY_VERIFY(!state().isStarred(QStringLiteral("d6")));
+        QVERIFY(!state().isDismissed(QStringLiteral("d6")));
+        QTest::keyClick(m_app.window(), Qt::Key_Escape);
+        QTRY_VERIFY(AppFixture::shown(item("pastHomeworkScreen")));
+        QTest::keyClick(m_app.window(), Qt::Key_Escape);
+        QTRY_VERIFY(AppFixture::shown(item("homeworkScreen")));
+    }
+
+    // A screen reader's Press and Toggle on the detail's box do what a click
+    // does: the assignment is finished in the state, and back again.
+    void screenReaderMarksFinished()
+    {
+        AppFixture::click(row(QStringLiteral("d3")));
+        QTRY_VERIFY(AppFixture::shown(item("homeworkDetailScreen")));
+        QQuickItem *box = item("finishCheck");
+        QTRY_VERIFY(AppFixture::shown(box));
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(iface && iface->actionInterface());
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Mark finished"));
+        QVERIFY(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(state().isDismissed(QStringLiteral("d3")));
+        QVERIFY(box->property("checked").toBool());
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Finished"));
+        QVERIFY(iface->state().checked);
+        iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QTRY_VERIFY(!state().isDismissed(QStringLiteral("d3")));
+        QVERIFY(!box->property("checked").toBool());
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Mark finished"));
+        QTest::keyClick(m_app.window(), Qt::Key_Escape);
+        QTRY_VERIFY(AppFixture::shown(item("homeworkScreen")));
+    }
+
+    // The options menu acts from a screen reader as from a click: the check
+    // entry flips the setting, its tick follows, and the menu closes.
+    void optionsFromTheScreenReader()
+    {
+        AppFixture::click(item("optionsButton"));
+        QTRY_VERIFY(AppFixture::shown(item("showOverdueOption")));
+        QQuickItem *option = item("showOverdueOption");
+        QVERIFY(state().showOverdue());
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(option);
+        QVERIFY(iface && iface->actionInterface());
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(!state().showOverdue());
+        QVERIFY(!option->property("checked").toBool());
+        QTRY_VERIFY(!AppFixture::shown(item("showOverdueOption")));
+        QVERIFY(!Storage::instance().preferences().value(QLatin1String(PrefKeys::showOverdueHomework), true).toBool());
+
+        AppFixture::click(item("optionsButton"));
+        QTRY_VERIFY(AppFixture::shown(item("showOverdueOption")));
+        QAccessible::queryAccessibleInterface(item("showOverdueOption"))->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(state().showOverdue());
+        QVERIFY(item("showOverdueOption")->property("checked").toBool());
+        QTRY_VERIFY(!AppFixture::shown(item("showOverdueOption")));
+    }
+
+    // In the wide layout the pane has its own star: undo puts back the star as
+    // it was before the row's action, whatever the pane did meanwhile. A
+    // second action that reads like the first starts the bar's seconds again.
+    void undoRestoresWhatWasBefore()
+    {
+        setLook(1280, false, LanguageChoice::en);
+        const QString id = QStringLiteral("d4");
+        AppFixture::click(row(id));
+        QTRY_VERIFY(AppFixture::shown(item("homeworkPaneDetail")));
+        focusRow(id);
+        QTest::keyClick(m_app.window(), Qt::Key_S);
+        QTRY_VERIFY(state().isStarred(id));
+        QTRY_VERIFY(AppFixture::shown(item("homeworkUndo")));
+        // The pane takes the star off again; undo leaves it off.
+        AppFixture::click(item("starButton"));
+        QTRY_VERIFY(!state().isStarred(id));
+        AppFixture::click(item("undoButton"));
+        QTRY_VERIFY(!AppFixture::shown(item("homeworkUndo")));
+        QVERIFY(!state().isStarred(id));
+
+        // Two rows starred four seconds apart read "Starred" both times: the
+        // second has its own six seconds.
+        focusRow(id);
+        QTest::keyClick(m_app.window(), Qt::Key_S);
+        QTRY_VERIFY(AppFixture::shown(item("homeworkUndo")));
+        QTest::qWait(4000);
+        const QString other = QStringLiteral("d5");
+        focusRow(other);
+        QTest::keyClick(m_app.window(), Qt::Key_S);
+        QTRY_VERIFY(state().isStarred(other));
+        QCOMPARE(AppFixture::find(item("homeworkUndo"), QStringLiteral("undoText"))->property("text").toString(), QStringLiteral("Starred"));
+        QTest::qWait(3000);
+        QVERIFY(AppFixture::shown(item("homeworkUndo")));
+        AppFixture::click(item("undoButton"));
+        QTRY_VERIFY(!state().isStarred(other));
+        QVERIFY(state().isStarred(id));
+        state().toggleStar(id);
     }
 
     // A swipe toward the end stars; toward the start ticks off; a short one does nothing.

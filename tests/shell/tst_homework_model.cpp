@@ -384,20 +384,28 @@ private Q_SLOTS:
         QCOMPARE(detail.answer(), QString());
     }
 
-    // A page that moved on to another assignment drops the earlier download.
+    // A page that moved on to another assignment drops the earlier download:
+    // the stand-in answers the first request last, after the second is shown.
     void lateAnswerOfAnEarlierAssignmentIsDropped()
     {
         loadState(homework(true));
         m_server->setFixture(QStringLiteral("my_homework_list_edit_h2"), R"({"model": {"description": "essay"}})");
         m_server->setFixture(QStringLiteral("my_homework_list_edit_h3"), R"({"model": {"description": "project"}})");
+        m_server->setDelay(QStringLiteral("my_homework_list_edit_h2"), 400);
+        const qsizetype before = m_server->requests().size();
         HomeworkDetailModel detail;
         detail.setState(m_state.get());
         detail.setHomeworkId(QStringLiteral("h2"));
         detail.setHomeworkId(QStringLiteral("h3"));
         QTRY_VERIFY(!detail.loading());
-        QTest::qWait(200);
+        QCOMPARE(detail.description(), QStringLiteral("project"));
+        // The earlier answer has arrived by now, and changed nothing.
+        QTest::qWait(700);
+        m_server->setDelay(QStringLiteral("my_homework_list_edit_h2"), 0);
+        QCOMPARE(m_server->requests().size() - before, 2);
         QCOMPARE(detail.description(), QStringLiteral("project"));
         QCOMPARE(detail.title(), QStringLiteral("Project"));
+        QVERIFY(!detail.loading());
     }
 };
 

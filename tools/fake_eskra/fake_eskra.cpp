@@ -11,6 +11,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QPointer>
 #include <QUrlQuery>
 
 #include <sys/socket.h>
@@ -169,7 +171,25 @@ void FakeEskra::serveApi(const QHttpServerRequest &request, Responder &&responde
         answer(QByteArray(R"({"error":"not found"})"), Responder::StatusCode::NotFound);
         return;
     }
-    answer(*body, Responder::StatusCode::Ok);
+    const int delay = m_delays.value(fixtureName, 0);
+    if (delay <= 0) {
+        answer(*body, Responder::StatusCode::Ok);
+        return;
+    }
+    // Kept until the server goes, in case the client has closed the
+    // connection by the time the answer is due.
+    m_stalled.push_back(std::make_unique<Responder>(std::move(responder)));
+    Responder *held = m_stalled.back().get();
+    const QPointer<QTcpSocket> socket = held->socket();
+    const QByteArray setCookie = m_apiCookie.isEmpty() ? QByteArray() : cookie;
+    QTimer::singleShot(delay, this, [held, socket, setCookie, answerBody = *body] {
+        if (!socket)
+            return;
+        if (setCookie.isEmpty())
+            held->write(answerBody, {{"Content-Type", "application/json"}}, Responder::StatusCode::Ok);
+        else
+            held->write(answerBody, {{"Content-Type", "application/json"}, {"Set-Cookie", setCookie}}, Responder::StatusCode::Ok);
+    });
 }
 
 void FakeEskra::resetConnection(Responder &responder)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
@@ -98,6 +99,9 @@ public:
     QString fixtureDir() const { return m_fixtureDir; }
     // Serves `body` for a fixture name instead of the file.
     void setFixture(const QString &name, const QByteArray &body) { m_fixtureOverrides.insert(name, body); }
+    // Holds back every answer of one fixture by `ms` milliseconds, so later
+    // requests can be answered first; 0 answers at once again.
+    void setDelay(const QString &name, int ms) { m_delays.insert(name, ms); }
 
     void setTokens(const QSet<QString> &tokens) { m_tokens = tokens; }
     // Every API answer sets this cookie ("name=value"), as a load balancer in front of the school system might.
@@ -156,6 +160,7 @@ private:
     QSet<QString> m_tokens;
     QByteArray m_apiCookie;
     EskraFault m_fault;
+    QHash<QString, int> m_delays;
     QList<ReceivedRequest> m_requests;
     int m_connections = 0;
     QSet<QString> m_sessions;

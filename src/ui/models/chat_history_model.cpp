@@ -86,6 +86,12 @@ bool ChatHistoryModel::remove(const QString &id)
     if (!m_chats || id.isEmpty())
         return false;
     m_deletedWasCurrent = id == m_currentId;
+    // The bar counts its seconds from a new text, also when this chat's
+    // line reads like the last one's.
+    if (!m_undoText.isEmpty()) {
+        m_undoText.clear();
+        Q_EMIT undoChanged();
+    }
     m_chats->deleteUndoably(id);
     return m_deletedWasCurrent;
 }

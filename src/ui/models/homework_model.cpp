@@ -151,9 +151,7 @@ void HomeworkModel::rebuild()
     m_note = Note::None;
     m_showPastLink = false;
     m_hasSelection = false;
-    m_hasBanner = false;
-    m_bannerKind.clear();
-    m_bannerText.clear();
+    readBanner();
 
     if (!m_state) {
         m_content = Content::Loading;
@@ -169,11 +167,6 @@ void HomeworkModel::rebuild()
         m_showOverdue = state.showOverdue();
         m_showOverdueText = late ? l.translate("HomeworkScreen", "Show overdue homework")
                                  : l.translate("HomeworkScreen", "Show past-deadline homework");
-        if (state.banner()) {
-            m_hasBanner = true;
-            m_bannerKind = schoolErrorKindName(state.banner()->kind);
-            m_bannerText = state.banner()->text.value_or(QString());
-        }
 
         if (state.homework().isEmpty()) {
             m_content = state.refreshing()                           ? Content::Loading
@@ -242,6 +235,12 @@ void HomeworkModel::open(const QString &id)
 
 void HomeworkModel::setUndo(Undo kind, const QString &id, const QString &text)
 {
+    // The bar counts its seconds from a new text: a second action that reads
+    // like the first clears the line before it says it again.
+    if (!text.isEmpty() && text == m_undoText) {
+        m_undoText.clear();
+        Q_EMIT undoChanged();
+    }
     m_undo = kind;
     m_undoId = id;
     m_undoText = text;
@@ -265,10 +264,10 @@ void HomeworkModel::toggleFinished(const QString &id)
         return;
     const L &l = m_state->strings();
     if (m_state->isDismissed(id)) {
-        setUndo(Undo::Unfinish, id, l.translate("HomeworkUndo", "Marked unfinished"));
+        setUndo(Undo::Finished, id, l.translate("HomeworkUndo", "Marked unfinished"));
         m_state->unmarkHomework(id);
     } else {
-        setUndo(Undo::Finish, id, l.translate("HomeworkUndo", "Marked finished"));
+        setUndo(Undo::Unfinished, id, l.translate("HomeworkUndo", "Marked finished"));
         m_state->markHomeworkDone(id);
     }
 }
@@ -278,8 +277,9 @@ void HomeworkModel::toggleStar(const QString &id)
     if (!m_state)
         return;
     const L &l = m_state->strings();
-    setUndo(Undo::Star, id, m_state->isStarred(id) ? l.translate("HomeworkUndo", "Star removed")
-                                                   : l.translate("HomeworkUndo", "Starred"));
+    const bool was = m_state->isStarred(id);
+    setUndo(was ? Undo::Starred : Undo::Unstarred, id,
+            was ? l.translate("HomeworkUndo", "Star removed") : l.translate("HomeworkUndo", "Starred"));
     m_state->toggleStar(id);
 }
 
@@ -288,13 +288,18 @@ void HomeworkModel::undo()
     const Undo kind = m_undo;
     const QString id = m_undoId;
     forgetUndo();
-    if (!m_state)
+    if (!m_state || kind == Undo::None)
         return;
-    switch (kind) {
-    case Undo::None: break;
-    case Undo::Star: m_state->toggleStar(id); break;
-    case Undo::Finish: m_state->unmarkHomework(id); break;
-    case Undo::Unfinish: m_state->markHomeworkDone(id); break;
+    // The mark may have changed since (the detail pane has its own star and
+    // box): undo sets it back to what it was, it does not flip it again.
+    if (kind == Undo::Starred || kind == Undo::Unstarred) {
+        if (m_state->isStarred(id) != (kind == Undo::Starred))
+            m_state->toggleStar(id);
+    } else if (m_state->isDismissed(id) != (kind == Undo::Finished)) {
+        if (kind == Undo::Finished)
+            m_state->markHomeworkDone(id);
+        else
+            m_state->unmarkHomework(id);
     }
 }
 

@@ -116,9 +116,6 @@ class HomeworkModel : public ClockedScreenModel
     Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY changed)
     Q_PROPERTY(bool showOverdue READ showOverdue NOTIFY changed)
     Q_PROPERTY(QString showOverdueText READ showOverdueText NOTIFY changed)
-    Q_PROPERTY(bool hasBanner READ hasBanner NOTIFY changed)
-    Q_PROPERTY(QString bannerKind READ bannerKind NOTIFY changed)
-    Q_PROPERTY(QString bannerText READ bannerText NOTIFY changed)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
     // What the last action did, with an undo offered; empty when there is nothing to undo.
     Q_PROPERTY(QString undoText READ undoText NOTIFY undoChanged)
@@ -152,9 +149,6 @@ public:
     bool hasSelection() const { return m_hasSelection; }
     bool showOverdue() const { return m_showOverdue; }
     QString showOverdueText() const { return m_showOverdueText; }
-    bool hasBanner() const { return m_hasBanner; }
-    QString bannerKind() const { return m_bannerKind; }
-    QString bannerText() const { return m_bannerText; }
     bool refreshing() const { return m_refreshing; }
     QString undoText() const { return m_undoText; }
 
@@ -179,7 +173,8 @@ Q_SIGNALS:
     void undoChanged();
 
 private:
-    enum class Undo { None, Star, Finish, Unfinish };
+    // What undo brings back: the mark as it was before the action.
+    enum class Undo { None, Starred, Unstarred, Finished, Unfinished };
     void setUndo(Undo kind, const QString &id, const QString &text);
 
     QString m_query;
@@ -195,9 +190,6 @@ private:
     bool m_hasSelection = false;
     bool m_showOverdue = true;
     QString m_showOverdueText;
-    bool m_hasBanner = false;
-    QString m_bannerKind;
-    QString m_bannerText;
     bool m_refreshing = false;
 
     Undo m_undo = Undo::None;

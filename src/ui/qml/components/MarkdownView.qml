@@ -391,12 +391,14 @@ Item {
             enabled: menu.selection.length > 0
             Accessible.name: text
             onTriggered: blocks.copyText(menu.selection)
+            Accessible.onPressAction: triggered()
         }
         MenuItem {
             objectName: "markdownCopyAll"
             text: qsTr("Copy as Markdown")
             Accessible.name: text
             onTriggered: blocks.copyMarkdown()
+            Accessible.onPressAction: triggered()
         }
     }
 }

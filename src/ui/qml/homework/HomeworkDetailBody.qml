@@ -123,11 +123,12 @@ Item {
                         implicitHeight: Math.max(48, implicitContentHeight)
                         Material.accent: Theme.tollo.readableAccent
                         Accessible.name: text
-                        Accessible.onPressAction: toggle()
-                        Accessible.onToggleAction: toggle()
+                        // Every way in asks the model; the box shows what the state then says.
+                        Accessible.onPressAction: detail.toggleFinished()
+                        Accessible.onToggleAction: detail.toggleFinished()
                         onToggled: detail.toggleFinished()
-                        Keys.onReturnPressed: { toggle(); toggled() }
-                        Keys.onEnterPressed: { toggle(); toggled() }
+                        Keys.onReturnPressed: detail.toggleFinished()
+                        Keys.onEnterPressed: detail.toggleFinished()
                         FocusRing { shown: finishBox.visualFocus }
                     }
                     OutlinedButton {

@@ -136,6 +136,7 @@ Page {
                             text: qsTr("Past homework")
                             Accessible.name: text
                             onTriggered: screen.openPast()
+                            Accessible.onPressAction: triggered()
                         }
                         MenuItem {
                             objectName: "showOverdueOption"
@@ -144,6 +145,9 @@ Page {
                             text: homework.showOverdueText
                             Accessible.name: text
                             onTriggered: homework.setShowOverdue(checked)
+                            // As a click: the check flips, then the choice is made.
+                            Accessible.onPressAction: { toggle(); triggered() }
+                            Accessible.onToggleAction: { toggle(); triggered() }
                         }
                     }
                 }
@@ -169,6 +173,8 @@ Page {
                     visible: homework.content === HomeworkModel.LoadIssue
                     title: qsTr("Couldn't load your homework")
                     message: qsTr("Tollo hasn't reached your school yet, so it can't tell you what's due.")
+                    issueText: homework.issueText
+                    offline: homework.offline
                     onRetry: homework.refresh()
                 }
 
@@ -328,12 +334,14 @@ Page {
             text: rowMenu.finished ? qsTr("Mark unfinished") : qsTr("Mark finished")
             Accessible.name: text
             onTriggered: homework.toggleFinished(rowMenu.homeworkId)
+            Accessible.onPressAction: triggered()
         }
         MenuItem {
             objectName: "starMenuItem"
             text: rowMenu.starred ? qsTr("Unstar") : qsTr("Star")
             Accessible.name: text
             onTriggered: homework.toggleStar(rowMenu.homeworkId)
+            Accessible.onPressAction: triggered()
         }
     }
 

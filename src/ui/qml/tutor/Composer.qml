@@ -103,6 +103,7 @@ Column {
                 objectName: "turnOffHintsFirst"
                 text: qsTr("Turn off Hints first")
                 onTriggered: composer.chat.turnOffHintsFirst()
+                Accessible.onPressAction: triggered()
             }
         }
     }
@@ -243,6 +244,7 @@ Column {
                         y: -height - 4
                         MenuItem {
                             objectName: "addPhotos"
+                            Accessible.onPressAction: triggered()
                             text: qsTr("Photos")
                             onTriggered: {
                                 picker.nameFilters = [qsTr("Photos") + " (*.png *.jpg *.jpeg *.gif *.webp *.heic)"]
@@ -251,6 +253,7 @@ Column {
                         }
                         MenuItem {
                             objectName: "addFiles"
+                            Accessible.onPressAction: triggered()
                             text: qsTr("Files")
                             onTriggered: {
                                 picker.nameFilters = [qsTr("Files") + " (*.pdf *.txt *.md *.csv)"]

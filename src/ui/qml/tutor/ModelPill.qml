@@ -70,6 +70,7 @@ Item {
                     Accessible.name: modelData.label + ", " + modelData.tier
                     checkable: true
                     checked: modelData.current
+                    Accessible.onPressAction: triggered()
                     // Closed first: the new choice rebuilds these items.
                     onTriggered: {
                         const id = modelData.id
@@ -97,6 +98,7 @@ Item {
                 objectName: "modelMenuSettings"
                 text: qsTr("Tutor settings")
                 onTriggered: pill.settingsRequested()
+                Accessible.onPressAction: triggered()
             }
         }
     }
