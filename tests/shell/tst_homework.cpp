@@ -145,6 +145,8 @@ private Q_SLOTS:
         QVERIFY(!row(QStringLiteral("d6")));
         AppFixture::click(item("pastHomeworkLink"));
         QTRY_VERIFY(AppFixture::shown(item("pastHomeworkScreen")));
+        // The page has slid in before it is clicked.
+        QTest::qWait(600);
         QQuickItem *past = nullptr;
         for (QQuickItem *entry : AppFixture::shownItems(item("pastHomeworkList"), QStringLiteral("pastRow")))
             if (entry->property("homeworkId").toString() == QLatin1String("d6"))
@@ -152,14 +154,16 @@ private Q_SLOTS:
         QVERIFY(past);
         AppFixture::click(past);
         QTRY_VERIFY(AppFixture::shown(item("homeworkDetailScreen")));
-        QTRY_VERIFY(AppFixture::shown(item("starButton")));
-        QCOMPARE(item("starButton")->property("text").toString(), QStringLiteral("Star"));
+        QTest::qWait(600);
+        QQuickItem *paneStar = AppFixture::find(item("homeworkDetailScreen"), QStringLiteral("starButton"));
+        QTRY_VERIFY(AppFixture::shown(paneStar));
+        QCOMPARE(paneStar->property("text").toString(), QStringLiteral("Star"));
         QVERIFY(!AppFixture::shown(item("finishCheck")));
         QCOMPARE(item("detailTitle")->property("text").toString(), QStringLiteral("Cell division worksheet"));
-        AppFixture::click(item("starButton"));
+        AppFixture::click(paneStar);
         QTRY_VERIFY(state().isStarred(QStringLiteral("d6")));
-        QTRY_COMPARE(item("starButton")->property("text").toString(), QStringLiteral("Starred"));
-        AppFixture::click(item("starButton"));
+        QTRY_COMPARE(paneStar->property("text").toString(), QStringLiteral("Starred"));
+        AppFixture::click(paneStar);
         QTRY_VERIFY(!state().isStarred(QStringLiteral("d6")));
         QVERIFY(!state().isDismissed(QStringLiteral("d6")));
         QTest::keyClick(m_app.window(), Qt::Key_Escape);
@@ -172,8 +176,11 @@ private Q_SLOTS:
     // does: the assignment is finished in the state, and back again.
     void screenReaderMarksFinished()
     {
+        // After the last test's pages have slid away.
+        QTest::qWait(600);
         AppFixture::click(row(QStringLiteral("d3")));
         QTRY_VERIFY(AppFixture::shown(item("homeworkDetailScreen")));
+        QTest::qWait(600);
         QQuickItem *box = item("finishCheck");
         QTRY_VERIFY(AppFixture::shown(box));
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box);
@@ -197,6 +204,7 @@ private Q_SLOTS:
     // entry flips the setting, its tick follows, and the menu closes.
     void optionsFromTheScreenReader()
     {
+        QTest::qWait(600);
         AppFixture::click(item("optionsButton"));
         QTRY_VERIFY(AppFixture::shown(item("showOverdueOption")));
         QQuickItem *option = item("showOverdueOption");
@@ -215,45 +223,6 @@ private Q_SLOTS:
         QTRY_VERIFY(state().showOverdue());
         QVERIFY(item("showOverdueOption")->property("checked").toBool());
         QTRY_VERIFY(!AppFixture::shown(item("showOverdueOption")));
-    }
-
-    // In the wide layout the pane has its own star: undo puts back the star as
-    // it was before the row's action, whatever the pane did meanwhile. A
-    // second action that reads like the first starts the bar's seconds again.
-    void undoRestoresWhatWasBefore()
-    {
-        setLook(1280, false, LanguageChoice::en);
-        const QString id = QStringLiteral("d4");
-        AppFixture::click(row(id));
-        QTRY_VERIFY(AppFixture::shown(item("homeworkPaneDetail")));
-        focusRow(id);
-        QTest::keyClick(m_app.window(), Qt::Key_S);
-        QTRY_VERIFY(state().isStarred(id));
-        QTRY_VERIFY(AppFixture::shown(item("homeworkUndo")));
-        // The pane takes the star off again; undo leaves it off.
-        AppFixture::click(item("starButton"));
-        QTRY_VERIFY(!state().isStarred(id));
-        AppFixture::click(item("undoButton"));
-        QTRY_VERIFY(!AppFixture::shown(item("homeworkUndo")));
-        QVERIFY(!state().isStarred(id));
-
-        // Two rows starred four seconds apart read "Starred" both times: the
-        // second has its own six seconds.
-        focusRow(id);
-        QTest::keyClick(m_app.window(), Qt::Key_S);
-        QTRY_VERIFY(AppFixture::shown(item("homeworkUndo")));
-        QTest::qWait(4000);
-        const QString other = QStringLiteral("d5");
-        focusRow(other);
-        QTest::keyClick(m_app.window(), Qt::Key_S);
-        QTRY_VERIFY(state().isStarred(other));
-        QCOMPARE(AppFixture::find(item("homeworkUndo"), QStringLiteral("undoText"))->property("text").toString(), QStringLiteral("Starred"));
-        QTest::qWait(3000);
-        QVERIFY(AppFixture::shown(item("homeworkUndo")));
-        AppFixture::click(item("undoButton"));
-        QTRY_VERIFY(!state().isStarred(other));
-        QVERIFY(state().isStarred(id));
-        state().toggleStar(id);
     }
 
     // A swipe toward the end stars; toward the start ticks off; a short one does nothing.
@@ -362,6 +331,45 @@ private Q_SLOTS:
         QTRY_COMPARE(item("detailDescription")->property("text").toString(),
                      QStringLiteral("Sample task for Physics. The demo carries no attachments."));
         QCOMPARE(item("detailTitle")->property("text").toString(), QStringLiteral("Lab report: refraction of light"));
+    }
+
+    // In the wide layout the pane has its own star: undo puts back the star as
+    // it was before the row's action, whatever the pane did meanwhile. A
+    // second action that reads like the first starts the bar's seconds again.
+    void undoRestoresWhatWasBefore()
+    {
+        setLook(1280, false, LanguageChoice::en);
+        const QString id = QStringLiteral("d4");
+        AppFixture::click(row(id));
+        QTRY_VERIFY(AppFixture::shown(item("homeworkPaneDetail")));
+        focusRow(id);
+        QTest::keyClick(m_app.window(), Qt::Key_S);
+        QTRY_VERIFY(state().isStarred(id));
+        QTRY_VERIFY(AppFixture::shown(item("homeworkUndo")));
+        // The pane takes the star off again; undo leaves it off.
+        AppFixture::click(item("starButton"));
+        QTRY_VERIFY(!state().isStarred(id));
+        AppFixture::click(item("undoButton"));
+        QTRY_VERIFY(!AppFixture::shown(item("homeworkUndo")));
+        QVERIFY(!state().isStarred(id));
+
+        // Two rows starred four seconds apart read "Starred" both times: the
+        // second has its own six seconds.
+        focusRow(id);
+        QTest::keyClick(m_app.window(), Qt::Key_S);
+        QTRY_VERIFY(AppFixture::shown(item("homeworkUndo")));
+        QTest::qWait(4000);
+        const QString other = QStringLiteral("d5");
+        focusRow(other);
+        QTest::keyClick(m_app.window(), Qt::Key_S);
+        QTRY_VERIFY(state().isStarred(other));
+        QCOMPARE(AppFixture::find(item("homeworkUndo"), QStringLiteral("undoText"))->property("text").toString(), QStringLiteral("Starred"));
+        QTest::qWait(3000);
+        QVERIFY(AppFixture::shown(item("homeworkUndo")));
+        AppFixture::click(item("undoButton"));
+        QTRY_VERIFY(!state().isStarred(other));
+        QVERIFY(state().isStarred(id));
+        state().toggleStar(id);
     }
 
     void pastHomework()

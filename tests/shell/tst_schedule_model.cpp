@@ -181,7 +181,7 @@ private Q_SLOTS:
 
     // Lessons that repeat through the week are told apart by their day when
     // read out from the grid; the line under the subject gives the room as
-    // the school writes it, the spoken name says it is a room.
+    // the school writes it.
     void weekBlocksSayTheirDay()
     {
         loadState({entry("e1", "Art", SchoolTime::fromWall(2025, 3, 12, 8, 0), 45), entry("e2", "Art", SchoolTime::fromWall(2025, 3, 13, 8, 0), 45)});
@@ -192,10 +192,10 @@ private Q_SLOTS:
         const QString time = QStringLiteral("08:00\u2060\u2013\u206008:45");
         QCOMPARE(week[0].info, time + QStringLiteral(" · 204"));
         // The day as its column header reads it out.
-        QCOMPARE(week[0].spokenName, QStringLiteral("Art, Today · Wednesday, 12 Mar, ") + time + QStringLiteral(", Room 204"));
-        QCOMPARE(week[1].spokenName, QStringLiteral("Art, Tomorrow · Thursday, 13 Mar, ") + time + QStringLiteral(", Room 204"));
+        QCOMPARE(week[0].spokenName, QStringLiteral("Art, Today · Wednesday, 12 Mar, ") + time + QStringLiteral(" · 204"));
+        QCOMPARE(week[1].spokenName, QStringLiteral("Art, Tomorrow · Thursday, 13 Mar, ") + time + QStringLiteral(" · 204"));
         // The day list is one day under its own heading.
-        QCOMPARE(model.dayBlocks()->rows().first().spokenName, QStringLiteral("Art, ") + time + QStringLiteral(", Room 204"));
+        QCOMPARE(model.dayBlocks()->rows().first().spokenName, QStringLiteral("Art, ") + time + QStringLiteral(" · 204"));
     }
 
     // The hours shown widen to whole hours around every entry; a short entry keeps a readable height.

@@ -314,7 +314,7 @@ void ScheduleModel::rebuild()
         const QString examText = l.translate("TimelineBlock", "Exam");
         const QString cancelledText = l.translate("TimelineBlock", "Cancelled");
         const QString comma = QStringLiteral(", ");
-        QHash<QString, std::pair<QString, QString>> roomLines;
+        QHash<QString, QString> roomLines;
         // `dayName` goes into what a screen reader says: the week grid's columns
         // are not read out with their blocks, and lessons repeat through the week.
         const auto block = [&](const CalendarEvent &e, int column, const QDateTime &origin, int startHour, double hourHeight,
@@ -327,13 +327,11 @@ void ScheduleModel::rebuild()
             b.exam = e.kind == EventKind::exam;
             b.isNow = markNow && e.start <= now && now < e.end;
             b.info = e.timeRange();
-            QString spokenRoom;
             if (const QString room = provided(e.room); !room.isEmpty()) {
                 auto line = roomLines.constFind(room);
                 if (line == roomLines.cend())
-                    line = roomLines.insert(room, {QStringLiteral(" · ") + Fmt::unbroken(Fmt::room(room)), comma + fmt.roomLabel(room)});
-                b.info += line->first;
-                spokenRoom = line->second;
+                    line = roomLines.insert(room, QStringLiteral(" · ") + Fmt::unbroken(Fmt::room(room)));
+                b.info += *line;
             }
             b.column = column;
             const double top = TimelineSpan::wallHours(e.start, origin, startHour) * hourHeight;
@@ -349,7 +347,7 @@ void ScheduleModel::rebuild()
                 b.spokenName += comma + cancelledText;
             if (!dayName.isEmpty())
                 b.spokenName += comma + dayName;
-            b.spokenName += comma + e.timeRange() + spokenRoom;
+            b.spokenName += comma + b.info;
             return b;
         };
 
