@@ -30,6 +30,7 @@ struct DeadlineRow {
     bool extended = false;
     QString spokenStatus;
 
+    const QString &key() const { return homeworkId; }
     bool operator==(const DeadlineRow &) const = default;
     // Equal in everything but the texts (which follow from these and the assignment).
     bool sameFacts(const DeadlineRow &other) const;

@@ -30,6 +30,7 @@ struct HomeworkRow {
     QDateTime reference;
 
     const DeadlineRow &written() const;
+    const QString &key() const { return line.homeworkId; }
     // Rows made from the same things show the same texts, written or not.
     bool operator==(const HomeworkRow &other) const;
 
@@ -73,6 +74,7 @@ struct HomeworkSection {
     QString footer;
     HomeworkRowListModel *rows = nullptr;
 
+    int key() const { return kind; }
     bool operator==(const HomeworkSection &) const = default;
 };
 

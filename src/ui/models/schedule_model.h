@@ -19,6 +19,7 @@ struct DayRow {
     // Something other than a cancelled lesson starts that day.
     bool hasEvents = false;
 
+    const QDateTime &key() const { return day; }
     bool operator==(const DayRow &) const = default;
 };
 
@@ -53,6 +54,8 @@ struct TimelineBlock {
     double height = 0;
     QString spokenName;
 
+    // An entry that crosses midnight has a block in each of its days.
+    std::pair<QString, int> key() const { return {eventId, column}; }
     bool operator==(const TimelineBlock &) const = default;
 };
 
