@@ -815,21 +815,6 @@
     </message>
 </context>
 <context>
-    <name>GradeSearchField</name>
-    <message>
-        <source>Search grades</source>
-        <translation>Szukaj w ocenach</translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <translation>Wyczyść</translation>
-    </message>
-    <message>
-        <source>Clear search</source>
-        <translation>Wyczyść wyszukiwanie</translation>
-    </message>
-</context>
-<context>
     <name>GradesScreen</name>
     <message>
         <source>Grades</source>
@@ -882,6 +867,10 @@
     <message>
         <source>Most to gain: %1 %2 of 9</source>
         <translation>Najwięcej do zyskania: %1 %2 z 9</translation>
+    </message>
+    <message>
+        <source>Search grades</source>
+        <translation>Szukaj w ocenach</translation>
     </message>
 </context>
 <context>

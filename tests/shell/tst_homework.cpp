@@ -1,9 +1,12 @@
 #include "accessibility_check.h"
 #include "app_fixture.h"
+#include "contrast_check.h"
+#include "homework_model.h"
 #include "view_main.h"
 
 #include <QAccessible>
 #include <QQuickItem>
+#include <QScopeGuard>
 
 // The Homework tab of the real app over the sample school on Monday 10 March
 // 2025 at 11:20: one assignment overdue, five due this week, one handed in.
@@ -57,6 +60,16 @@ class TestHomework : public QObject
         QVERIFY2(r, qPrintable(id));
         AppFixture::find(r, QStringLiteral("deadlineRow"))->forceActiveFocus(Qt::TabFocusReason);
     }
+
+    // The row holding the keyboard focus, as "section kind:id", and its top in the window.
+    QString focusedRow() const
+    {
+        for (QQuickItem *i = m_app.window()->activeFocusItem(); i; i = i->parentItem())
+            if (i->objectName() == QLatin1String("homeworkRow"))
+                return QString::number(i->property("rowGroup").toInt()) + QLatin1Char(':') + i->property("homeworkId").toString();
+        return QString();
+    }
+    qreal focusedTop() const { return m_app.window()->activeFocusItem()->mapToScene(QPointF(0, 0)).y(); }
 
     QString searchText() const { return item("homeworkSearch")->property("text").toString(); }
     void setSearch(const QString &text) { item("homeworkSearch")->setProperty("text", text); }
@@ -112,6 +125,130 @@ private Q_SLOTS:
         QTest::keyClick(m_app.window(), Qt::Key_Z, Qt::ControlModifier);
         QTRY_COMPARE(sections(), (QStringList{"Overdue: d1", "This week: d2 d3 d7 d4 d5"}));
         QVERIFY(!state().isStarred(QStringLiteral("d5")));
+    }
+
+    // At 360x560 and from the keyboard alone: star a row, Tab to the next and
+    // tick it off, tick off a third and undo. The keyboard stays on the row
+    // acted on or, when that left its section, on the row that took its
+    // place, at the same spot in the window; undo brings it back to the row
+    // at that spot; Tab goes on from there.
+    void keyboardStaysOnTheRowActedOn()
+    {
+        auto restore = qScopeGuard([this] {
+            for (const QString &id : {QStringLiteral("d2"), QStringLiteral("d3"), QStringLiteral("d7")}) {
+                if (state().isStarred(id))
+                    state().toggleStar(id);
+                if (state().isDismissed(id))
+                    state().unmarkHomework(id);
+            }
+        });
+        setLook(360, false, LanguageChoice::en, 560);
+        showList();
+        const QString week = QString::number(int(HomeworkModel::SectionKind::ThisWeek));
+        auto *list = item("homeworkList");
+        focusRow(QStringLiteral("d2"));
+        QCOMPARE(focusedRow(), week + QStringLiteral(":d2"));
+        qreal top = focusedTop();
+
+        // S: d2 is starred (the starred section opens above) and keeps the keyboard where it was.
+        QTest::keyClick(m_app.window(), Qt::Key_S);
+        QTRY_COMPARE(sections().value(0), QStringLiteral("Starred: d2"));
+        QTRY_COMPARE(focusedRow(), week + QStringLiteral(":d2"));
+        QTRY_COMPARE(qRound(focusedTop()), qRound(top));
+
+        // Tab, D: d3 goes to the finished section below; d7 takes its place and the keyboard.
+        QTest::keyClick(m_app.window(), Qt::Key_Tab);
+        QTRY_COMPARE(focusedRow(), week + QStringLiteral(":d3"));
+        top = focusedTop();
+        const qreal contentY = list->property("contentY").toReal();
+        QTest::keyClick(m_app.window(), Qt::Key_D);
+        QTRY_COMPARE(sections().last(), QStringLiteral("Finished in Tollo: d3"));
+        QTRY_COMPARE(focusedRow(), week + QStringLiteral(":d7"));
+        QTRY_COMPARE(qRound(focusedTop()), qRound(top));
+        QCOMPARE(list->property("contentY").toReal(), contentY);
+
+        // D on d7, then Ctrl+Z: d7 comes back, and the keyboard with it, at the same spot.
+        QTest::keyClick(m_app.window(), Qt::Key_D);
+        QTRY_COMPARE(sections().last(), QStringLiteral("Finished in Tollo: d3 d7"));
+        QTRY_COMPARE(focusedRow(), week + QStringLiteral(":d4"));
+        QTRY_COMPARE(qRound(focusedTop()), qRound(top));
+        QTest::keyClick(m_app.window(), Qt::Key_Z, Qt::ControlModifier);
+        QTRY_VERIFY(!state().isDismissed(QStringLiteral("d7")));
+        QTRY_COMPARE(focusedRow(), week + QStringLiteral(":d7"));
+        QTRY_COMPARE(qRound(focusedTop()), qRound(top));
+        QCOMPARE(list->property("contentY").toReal(), contentY);
+
+        // Tab goes on from the row, not from the top of the screen.
+        QTest::keyClick(m_app.window(), Qt::Key_Tab);
+        QTRY_COMPARE(focusedRow(), week + QStringLiteral(":d4"));
+        AppFixture::screenshot(m_app.window(), QStringLiteral("homework-keyboard-narrow-light-en"));
+    }
+
+    // The keyboard comes back to the row whose page it opened, and to the
+    // row whose menu it used.
+    void keyboardComesBackToTheOpener()
+    {
+        setLook(360, false, LanguageChoice::en, 560);
+        showList();
+        focusRow(QStringLiteral("d4"));
+        QTest::keyClick(m_app.window(), Qt::Key_Return);
+        QTRY_VERIFY(AppFixture::shown(item("homeworkDetailScreen")));
+        QTest::keyClick(m_app.window(), Qt::Key_Escape);
+        QTRY_VERIFY(AppFixture::shown(item("homeworkScreen")));
+        const QString week = QString::number(int(HomeworkModel::SectionKind::ThisWeek));
+        QTRY_COMPARE(focusedRow(), week + QStringLiteral(":d4"));
+
+        QTest::keyClick(m_app.window(), Qt::Key_Menu);
+        QTRY_VERIFY(AppFixture::shown(item("starMenuItem")));
+        QTest::keyClick(m_app.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!AppFixture::shown(item("starMenuItem")));
+        QTRY_COMPARE(focusedRow(), week + QStringLiteral(":d4"));
+        QTest::keyClick(m_app.window(), Qt::Key_Menu);
+        QTRY_VERIFY(AppFixture::shown(item("finishMenuItem")));
+        AppFixture::click(item("finishMenuItem"));
+        QTRY_VERIFY(state().isDismissed(QStringLiteral("d4")));
+        QTRY_COMPARE(focusedRow(), week + QStringLiteral(":d5"));
+        state().unmarkHomework(QStringLiteral("d4"));
+    }
+
+    // The undo bar is the inverse of the screen: its text and its "Undo" read
+    // on it in both modes, whatever the accent (pale, deep or one of the set).
+    void undoBarReadsWithAnyAccent_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("accent");
+        QTest::addColumn<quint32>("custom");
+        for (bool dark : {false, true}) {
+            const char *mode = dark ? "dark" : "light";
+            QTest::addRow("%s-gold", mode) << dark << int(AccentTheme::gold) << 0u;
+            QTest::addRow("%s-graphite", mode) << dark << int(AccentTheme::graphite) << 0u;
+            QTest::addRow("%s-pale", mode) << dark << -1 << 0xFFF3E9D2u;
+            QTest::addRow("%s-deep", mode) << dark << -1 << 0xFF1B1464u;
+        }
+    }
+
+    void undoBarReadsWithAnyAccent()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, accent);
+        QFETCH(quint32, custom);
+        SettingsStore &settings = m_app.app->settings();
+        auto restore = qScopeGuard([&] { settings.setAccent(AccentTheme::gold); });
+        if (accent >= 0)
+            settings.setAccent(AccentTheme(accent));
+        else
+            settings.setCustomAccent(custom);
+        setLook(600, dark, LanguageChoice::en);
+        showList();
+        focusRow(QStringLiteral("d2"));
+        QTest::keyClick(m_app.window(), Qt::Key_S);
+        QTRY_VERIFY(AppFixture::shown(item("homeworkUndo")));
+        QVERIFY(AppFixture::shown(item("undoButtonText")));
+        TOLLO_VERIFY_CONTRAST(item("homeworkUndo"), dark);
+        if (accent < 0 && dark)
+            AppFixture::screenshot(m_app.window(), QStringLiteral("homework-undo-%1").arg(QLatin1String(QTest::currentDataTag())));
+        QTest::keyClick(m_app.window(), Qt::Key_Z, Qt::ControlModifier);
+        QTRY_VERIFY(!state().isStarred(QStringLiteral("d2")));
     }
 
     // The row menu offers what the swipes do, from the right button or the menu key.

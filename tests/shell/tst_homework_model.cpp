@@ -190,7 +190,8 @@ private Q_SLOTS:
         model.setState(m_state.get());
         const QList<HomeworkSection> closing = model.closingSections()->rows();
         QCOMPARE(closing.size(), 2);
-        QCOMPARE(closing[0].countText, QStringLiteral("1 to do"));
+        // Ticked-off work is no longer to do: its header counts assignments.
+        QCOMPARE(closing[0].countText, QStringLiteral("1 assignment"));
         QVERIFY(closing[0].footer.startsWith(QStringLiteral("Ticked off in Tollo")));
         QCOMPARE(closing[1].countText, QStringLiteral("1 assignment"));
         QVERIFY(closing[1].footer.contains(QStringLiteral("outside ESKRA")));

@@ -149,6 +149,79 @@ private Q_SLOTS:
         QVERIFY(!pills[5]->property("hasEvents").toBool());
     }
 
+    // A sideways drag over the day list that ends faster than 300 px/s turns
+    // the week: toward the right one back, toward the left one ahead. A slow
+    // or short one, and a drag that starts on a lesson and is not fast, leave it.
+    void swipeTurnsTheWeek_data()
+    {
+        QTest::addColumn<int>("dx");
+        QTest::addColumn<int>("stepMs");
+        QTest::addColumn<bool>("onLesson");
+        QTest::addColumn<QString>("monday");
+        QTest::newRow("fast toward the right") << 150 << 8 << false << "3";
+        QTest::newRow("fast toward the left") << -150 << 8 << false << "17";
+        QTest::newRow("fast, from a lesson") << -150 << 8 << true << "17";
+        QTest::newRow("slow") << -150 << 80 << false << "10";
+        QTest::newRow("slow, from a lesson") << 150 << 80 << true << "10";
+    }
+
+    void swipeTurnsTheWeek()
+    {
+        QFETCH(int, dx);
+        QFETCH(int, stepMs);
+        QFETCH(bool, onLesson);
+        QFETCH(QString, monday);
+        setLook(360, false, LanguageChoice::en, 560);
+        QTRY_VERIFY(!blocks().isEmpty());
+        QQuickItem *list = item("scheduleList");
+        const QPointF at = onLesson ? blocks().first()->mapToScene(QPointF(blocks().first()->width() / 2, 10))
+                                    : list->mapToScene(QPointF(list->width() / 2, list->height() - 20));
+        const QPoint from = at.toPoint();
+        QTest::mousePress(m_app.window(), Qt::LeftButton, Qt::NoModifier, from);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(m_app.window(), from + QPoint(dx * step / 10, 0), stepMs);
+        QTest::mouseRelease(m_app.window(), Qt::LeftButton, Qt::NoModifier, from + QPoint(dx, 0), stepMs);
+        const auto firstDay = [this] {
+            return AppFixture::shownItems(item("weekStrip"), QStringLiteral("dayPill")).value(0)->property("dayNumber").toString();
+        };
+        QTRY_COMPARE(firstDay(), monday);
+        // The day springs back into place, and a lesson dragged did not open.
+        QTRY_COMPARE(AppFixture::find(list, QStringLiteral("dayTimeline"))->mapToItem(list, QPointF(0, 0)).x(), 16.0);
+        QVERIFY(!AppFixture::shown(item("lessonTitle")));
+        press(Qt::Key_Home);
+    }
+
+    // The now line goes under the current lesson: across the block, its title
+    // is not struck through; the dot still marks the time in the gutter.
+    void nowLineLeavesTheLessonReadable()
+    {
+        setLook(360, false, LanguageChoice::en, 900);
+        QTRY_VERIFY(!blocks().isEmpty());
+        QQuickItem *line = item("nowLine");
+        QTRY_VERIFY(AppFixture::shown(line));
+        QQuickItem *current = nullptr;
+        for (QQuickItem *b : blocks())
+            if (b->property("isNow").toBool())
+                current = b;
+        QVERIFY(current);
+        const QRectF box = current->mapRectToScene(QRectF(0, 0, current->width(), current->height()));
+        const qreal y = line->mapToScene(QPointF(0, line->height() / 2)).y();
+        QVERIFY(y > box.top() && y < box.bottom());
+        const QImage shot = m_app.window()->grabWindow();
+        const qreal dpr = shot.devicePixelRatio();
+        const QColor exam = themeColor("exam");
+        const auto isExam = [&](QPoint p) {
+            const QColor c = shot.pixelColor(p * dpr);
+            return qAbs(c.red() - exam.red()) + qAbs(c.green() - exam.green()) + qAbs(c.blue() - exam.blue()) < 40;
+        };
+        int struck = 0;
+        for (int x = int(box.left()) + 16; x < int(box.right()) - 8; ++x)
+            struck += isExam(QPoint(x, qRound(y)));
+        QCOMPARE(struck, 0);
+        // The dot in the gutter, left of the block.
+        QVERIFY(isExam(line->mapToScene(QPointF(3.5, 3.5)).toPoint()));
+    }
+
     // Weeks beyond the four downloaded ones are fetched when the student goes there.
     void laterWeekIsFetched()
     {
@@ -159,6 +232,52 @@ private Q_SLOTS:
         QTRY_VERIFY(state().hasLoadedWeek(later));
         QTRY_COMPARE(blocks().size(), 20);
         QCOMPARE(text("monthYear"), QStringLiteral("April 2025"));
+    }
+
+    // (After the fetch test: this one goes far ahead.)
+    // At 360 px the week buttons and the month never overlap, in both
+    // languages, all five styles and the longest month names (December in
+    // English, październik in Polish): the buttons drop their labels first.
+    void headerFitsNarrow_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("language");
+        for (TolloStyle style : allTolloStyles)
+            for (LanguageChoice language : {LanguageChoice::en, LanguageChoice::pl})
+                QTest::addRow("%s-%s", qPrintable(tolloStyleName(style)), qPrintable(languageChoiceName(language)))
+                    << int(style) << int(language);
+    }
+
+    void headerFitsNarrow()
+    {
+        QFETCH(int, style);
+        QFETCH(int, language);
+        m_app.app->settings().setStyle(TolloStyle(style));
+        auto restore = qScopeGuard([this] { m_app.app->settings().setStyle(TolloStyle::original); });
+        setLook(360, false, LanguageChoice(language), 560);
+        // From 10 March 2025: October (30 weeks on), then December.
+        for (int weeks : {30, 8}) {
+            for (int i = 0; i < weeks; ++i)
+                press(Qt::Key_PageDown);
+            QTRY_VERIFY(text("monthYear").contains(QStringLiteral("2025")));
+            QQuickItem *month = item("monthYear");
+            QTRY_VERIFY(month->width() > 0);
+            const auto box = [](QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+            // The month's glyphs: the text's own width, centred in its box.
+            QRectF glyphs = box(month);
+            const qreal painted = month->property("contentWidth").toReal();
+            glyphs.adjust((glyphs.width() - painted) / 2, 0, -(glyphs.width() - painted) / 2, 0);
+            for (const char *name : {"previousWeek", "nextWeek"}) {
+                QQuickItem *button = item(name);
+                QVERIFY2(!box(button).intersects(glyphs),
+                         qPrintable(QStringLiteral("%1 over \"%2\"").arg(QLatin1String(name), text("monthYear"))));
+                QVERIFY(box(button).right() <= m_app.window()->width());
+            }
+            QCOMPARE(month->property("lineCount").toInt(), 1);
+            if (QLatin1String(QTest::currentDataTag()).startsWith(QLatin1String("original")))
+                AppFixture::screenshot(m_app.window(), QStringLiteral("schedule-header-%1-%2").arg(QLatin1String(QTest::currentDataTag())).arg(weeks));
+        }
+        press(Qt::Key_Home);
     }
 
     // A block opens the lesson's detail: a dialog in a wide window, a sheet in a narrow one.
@@ -188,6 +307,8 @@ private Q_SLOTS:
         QTest::keyClick(m_app.window(), Qt::Key_Escape);
         QTRY_VERIFY(!AppFixture::shown(item("lessonTitle")));
         QVERIFY(AppFixture::shown(item("scheduleScreen")));
+        // The keyboard is back on the lesson that opened it.
+        QTRY_VERIFY(cancelled->hasActiveFocus());
     }
 
     // "Export to calendar…" from the keyboard: Escape leaves without writing;

@@ -530,6 +530,18 @@ private Q_SLOTS:
         QTest::keyClick(window(), Qt::Key_Space);
         QCOMPARE(settings().accent(), AccentTheme::gold);
 
+        // A change of language keeps the keyboard on the chosen language, and Tab goes on from there.
+        item("language2")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window(), Qt::Key_Space);
+        QCOMPARE(settings().language(), LanguageChoice::pl);
+        QTRY_COMPARE(window()->activeFocusItem(), item("language2"));
+        QTest::keyClick(window(), Qt::Key_Tab);
+        QTRY_COMPARE(window()->activeFocusItem()->objectName(), QStringLiteral("swatch0"));
+        item("language1")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window(), Qt::Key_Space);
+        QCOMPARE(settings().language(), LanguageChoice::en);
+        QTRY_COMPARE(window()->activeFocusItem(), item("language1"));
+
         // The picker: Enter opens it, Tab walks it, Escape closes it and only it.
         item("customSwatch")->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(window(), Qt::Key_Return);

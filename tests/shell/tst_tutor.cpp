@@ -1045,6 +1045,33 @@ private Q_SLOTS:
         chats().deleteConversation(second);
     }
 
+    // In a narrow window the starters run below the composer: each one Tab
+    // reaches is brought into view above it, never focused out of sight.
+    void narrowStartersComeIntoViewOnTab()
+    {
+        openTutor();
+        QMetaObject::invokeMethod(screen(), "newChat");
+        setLook(360, false, LanguageChoice::en, 560);
+        activate();
+        QTRY_VERIFY(AppFixture::shown(shownItem("starters")));
+        QQuickItem *list = shownItem("chatList");
+        QVERIFY(list);
+        QStringList reached;
+        shownItem("newChatButton")->forceActiveFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(window(), Qt::Key_Tab);
+            QQuickItem *f = window()->activeFocusItem();
+            if (!f || !f->objectName().startsWith(QLatin1String("starter")))
+                continue;
+            reached << f->objectName();
+            QTRY_VERIFY2(f->mapRectToItem(list, QRectF(0, 0, f->width(), f->height())).bottom() <= list->height() + 0.5,
+                         qPrintable(f->objectName() + QStringLiteral(" hidden behind the composer")));
+        }
+        QVERIFY2(reached.size() >= 3, qPrintable(reached.join(QLatin1Char(' '))));
+        AppFixture::screenshot(window(), QStringLiteral("tutor-narrow-starter-focused"));
+        setLook(1280, false, LanguageChoice::en);
+    }
+
     // Tab reaches every control of the chat and of the tutor settings; Escape closes.
     void keyboardReachesEveryControl()
     {

@@ -231,6 +231,8 @@ public:
     Q_INVOKABLE bool isNeutralGrade(const QString &grade) const { return TolloColors::isNeutralGrade(grade); }
     // `color` nudged until text in it reaches `minRatio` (Contrast::ink).
     Q_INVOKABLE QColor readableInk(const QColor &color, qreal minRatio) const { return Contrast::ink(color, m_colors.dark(), minRatio); }
+    // The same for the inverse surface of a snack bar: light ink in the light theme, dark in the dark one.
+    Q_INVOKABLE QColor inverseInk(const QColor &color, qreal minRatio) const { return Contrast::ink(color, !m_colors.dark(), minRatio); }
     // `color` at `alpha` blended over the card (tinted cards).
     Q_INVOKABLE QColor blend(const QColor &color, qreal alpha, const QColor &over) const;
     Q_INVOKABLE QColor withAlpha(const QColor &color, qreal alpha) const;

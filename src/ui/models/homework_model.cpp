@@ -205,7 +205,7 @@ void HomeworkModel::rebuild()
             }
             if (!finished.isEmpty())
                 add(SectionKind::Finished, finished, l.translate("HomeworkScreen", "Finished in Tollo"),
-                    l.toDoCount(int(finished.size())),
+                    l.assignmentsCount(int(finished.size())),
                     l.translate("HomeworkScreen", "Ticked off in Tollo, not yet recorded as handed in by your school."));
             if (!sections.pastDeadline.isEmpty())
                 add(SectionKind::PastDeadline, sections.pastDeadline, l.translate("HomeworkScreen", "Past deadline"),

@@ -24,11 +24,13 @@ QtObject {
         const r = item.mapToItem(f.contentItem, 0, 0, item.width, item.height)
         const top = r.y - follower.margin
         const bottom = r.y + r.height + follower.margin
-        const maxY = Math.max(0, f.contentHeight - f.height)
+        // A list's header lies above its origin.
+        const minY = f.originY
+        const maxY = Math.max(minY, minY + f.contentHeight - f.height)
         if (top < f.contentY)
-            f.contentY = Math.max(0, top)
+            f.contentY = Math.max(minY, top)
         else if (bottom > f.contentY + f.height)
-            f.contentY = Math.min(maxY, Math.max(0, bottom - f.height))
+            f.contentY = Math.min(maxY, Math.max(minY, bottom - f.height))
     }
 
     readonly property Connections _focus: Connections {

@@ -51,28 +51,13 @@ Page {
         }
     }
 
-    Flickable {
+    RefreshFlickable {
         id: flick
         objectName: "gradesList"
         anchors.fill: parent
-        contentWidth: width
         contentHeight: body.implicitHeight + 40
-        // The list always scrolls, so it can always be pulled.
-        boundsBehavior: Flickable.DragOverBounds
-        ScrollBar.vertical: TolloScrollBar {}
-
-        readonly property bool pulled: contentY < -72
-        onDragEnded: if (pulled) grades.reload()
-
-        Icon {
-            visible: flick.contentY < -8 || grades.refreshing && flick.contentY < 0
-            x: (flick.width - width) / 2
-            y: -flick.contentY / 2 - height / 2 + flick.contentY
-            name: "refresh"
-            size: 24
-            rotation: -flick.contentY * 3
-            color: flick.pulled ? Theme.tollo.readableAccent : Theme.tollo.secondaryText
-        }
+        refreshing: grades.refreshing
+        onRefreshRequested: grades.reload()
 
         Column {
             id: body
@@ -99,8 +84,10 @@ Page {
                 width: screen.columnWidth
                 spacing: 0
 
-                GradeSearchField {
+                SearchField {
                     id: searchField
+                    objectName: "gradeSearch"
+                    label: qsTr("Search grades")
                     visible: grades.hasGrades
                     width: parent.width
                 }

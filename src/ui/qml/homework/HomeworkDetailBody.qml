@@ -23,17 +23,12 @@ Item {
         language: AppScope.language
     }
 
-    Flickable {
+    RefreshFlickable {
         id: flick
         objectName: "homeworkDetail"
         anchors.fill: parent
-        contentWidth: width
         contentHeight: column.implicitHeight + 12 + 32
-        boundsBehavior: Flickable.DragOverBounds
-        ScrollBar.vertical: TolloScrollBar {}
-
-        readonly property bool pulled: contentY < -72
-        onDragEnded: if (pulled) detail.load(true)
+        onRefreshRequested: detail.load(true)
 
         Column {
             id: column

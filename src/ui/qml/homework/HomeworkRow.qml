@@ -36,6 +36,10 @@ Item {
 
     readonly property real threshold: Math.min(120, width * 0.3)
     readonly property alias line: line
+    // What keeps the keyboard on the list while rows come and go.
+    readonly property string rowKey: homeworkId
+    property int rowGroup: -1
+    readonly property Item focusItem: line
 
     objectName: "homeworkRow"
     width: parent ? parent.width : implicitWidth

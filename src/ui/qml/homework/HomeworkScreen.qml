@@ -18,6 +18,8 @@ Page {
     title: qsTr("Homework")
     Accessible.name: title
 
+    StackView.onActivated: Qt.callLater(focusKeeper.restore)
+
     // Another screen asks for one assignment.
     function showItem(id) {
         openAssignment(id)
@@ -40,6 +42,31 @@ Page {
         if (stack)
             stack.push(pastPage, { shell: screen.shell })
     }
+
+    // A star or tick-off on a row: the keyboard stays on the row, or on the
+    // one that took its place when it left its section.
+    function act(action, id, group) {
+        focusKeeper.remember(id, group, false)
+        screen.lastAction = { id: id, group: group }
+        action(id)
+        focusKeeper.restore()
+    }
+
+    // Undo brings the row back to where it was, and the keyboard with it.
+    function undo() {
+        const back = screen.lastAction
+        const w = screen.Window.window
+        const focus = w ? w.activeFocusItem : null
+        // Where the undone row took the focus along, or the bar's button had it.
+        const keyboardHere = !focus || !focus.activeFocusOnTab || focusKeeper.holdsFocus(undoBar)
+            || focusKeeper.rows().some(r => focusKeeper.holdsFocus(r))
+        if (back && keyboardHere)
+            focusKeeper.follow(back.id, back.group, homework.undo)
+        else
+            homework.undo()
+    }
+
+    property var lastAction: null
 
     function pullRefresh() {
         if (homework.content === HomeworkModel.List)
@@ -69,27 +96,13 @@ Page {
         width: screen.wide ? 380 : parent.width
         height: parent.height
 
-        Flickable {
+        RefreshFlickable {
             id: flick
             objectName: "homeworkList"
             anchors.fill: parent
-            contentWidth: width
             contentHeight: body.implicitHeight + 32 + 12
-            boundsBehavior: Flickable.DragOverBounds
-            ScrollBar.vertical: TolloScrollBar {}
-
-            readonly property bool pulled: contentY < -72
-            onDragEnded: if (pulled) screen.pullRefresh()
-
-            Icon {
-                visible: flick.contentY < -8
-                x: (flick.width - width) / 2
-                y: -flick.contentY / 2 - height / 2 + flick.contentY
-                name: "refresh"
-                size: 24
-                rotation: -flick.contentY * 3
-                color: flick.pulled ? Theme.tollo.readableAccent : Theme.tollo.secondaryText
-            }
+            refreshing: homework.refreshing
+            onRefreshRequested: screen.pullRefresh()
 
             Column {
                 id: body
@@ -190,10 +203,15 @@ Page {
                     model: homework.sections
                     delegate: HomeworkSection {
                         // After the row's own handler: the action may rebuild the list and the row with it.
-                        onOpen: id => Qt.callLater(screen.openAssignment, id)
-                        onToggleStar: id => Qt.callLater(homework.toggleStar, id)
-                        onToggleFinished: id => Qt.callLater(homework.toggleFinished, id)
-                        onMenuRequested: (id, finished, canFinish, starred, item, x, y) => rowMenu.show(id, finished, canFinish, starred, item, x, y)
+                        onOpen: id => {
+                            // The keyboard comes back to the row when its page closes.
+                            if (!screen.wide)
+                                focusKeeper.remember(id, kind, false)
+                            Qt.callLater(screen.openAssignment, id)
+                        }
+                        onToggleStar: id => Qt.callLater(screen.act, homework.toggleStar, id, kind)
+                        onToggleFinished: id => Qt.callLater(screen.act, homework.toggleFinished, id, kind)
+                        onMenuRequested: (id, finished, canFinish, starred, item, x, y) => rowMenu.show(id, kind, finished, canFinish, starred, item, x, y)
                     }
                 }
 
@@ -223,10 +241,15 @@ Page {
                     model: homework.closingSections
                     delegate: HomeworkSection {
                         // After the row's own handler: the action may rebuild the list and the row with it.
-                        onOpen: id => Qt.callLater(screen.openAssignment, id)
-                        onToggleStar: id => Qt.callLater(homework.toggleStar, id)
-                        onToggleFinished: id => Qt.callLater(homework.toggleFinished, id)
-                        onMenuRequested: (id, finished, canFinish, starred, item, x, y) => rowMenu.show(id, finished, canFinish, starred, item, x, y)
+                        onOpen: id => {
+                            // The keyboard comes back to the row when its page closes.
+                            if (!screen.wide)
+                                focusKeeper.remember(id, kind, false)
+                            Qt.callLater(screen.openAssignment, id)
+                        }
+                        onToggleStar: id => Qt.callLater(screen.act, homework.toggleStar, id, kind)
+                        onToggleFinished: id => Qt.callLater(screen.act, homework.toggleFinished, id, kind)
+                        onMenuRequested: (id, finished, canFinish, starred, item, x, y) => rowMenu.show(id, kind, finished, canFinish, starred, item, x, y)
                     }
                 }
 
@@ -260,6 +283,13 @@ Page {
         }
 
         ScrollIntoView {
+            flickable: flick
+        }
+
+        FocusKeeper {
+            id: focusKeeper
+            container: body
+            rowName: "homeworkRow"
             flickable: flick
         }
     }
@@ -303,9 +333,10 @@ Page {
     }
 
     UndoBar {
+        id: undoBar
         objectName: "homeworkUndo"
         text: homework.undoText
-        onUndo: homework.undo()
+        onUndo: screen.undo()
         onDismissed: homework.forgetUndo()
     }
 
@@ -314,18 +345,30 @@ Page {
         id: rowMenu
         objectName: "homeworkRowMenu"
         property string homeworkId
+        property int group
         property bool finished
         property bool canFinish
         property bool starred
         margins: 8
 
-        function show(id, finished, canFinish, starred, item, x, y) {
+        function show(id, group, finished, canFinish, starred, item, x, y) {
             homeworkId = id
+            rowMenu.group = group
+            // Opened from the keyboard: the focus goes back to the row (or the
+            // one in its place) when the menu closes, whatever was chosen.
+            focusKeeper.remember(id, group, false)
             rowMenu.finished = finished
             rowMenu.canFinish = canFinish
             rowMenu.starred = starred
             popup(item, x, y)
         }
+
+        function act(action) {
+            screen.lastAction = { id: rowMenu.homeworkId, group: rowMenu.group }
+            action(rowMenu.homeworkId)
+        }
+
+        onClosed: Qt.callLater(focusKeeper.restore)
 
         MenuItem {
             objectName: "finishMenuItem"
@@ -333,14 +376,14 @@ Page {
             height: visible ? implicitHeight : 0
             text: rowMenu.finished ? qsTr("Mark unfinished") : qsTr("Mark finished")
             Accessible.name: text
-            onTriggered: homework.toggleFinished(rowMenu.homeworkId)
+            onTriggered: rowMenu.act(homework.toggleFinished)
             Accessible.onPressAction: triggered()
         }
         MenuItem {
             objectName: "starMenuItem"
             text: rowMenu.starred ? qsTr("Unstar") : qsTr("Star")
             Accessible.name: text
-            onTriggered: homework.toggleStar(rowMenu.homeworkId)
+            onTriggered: rowMenu.act(homework.toggleStar)
             Accessible.onPressAction: triggered()
         }
     }

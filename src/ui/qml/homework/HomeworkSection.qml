@@ -41,6 +41,7 @@ Column {
             Repeater {
                 model: section.rows
                 delegate: HomeworkRow {
+                    rowGroup: section.kind
                     onOpen: section.open(homeworkId)
                     onToggleStar: section.toggleStar(homeworkId)
                     onToggleFinished: section.toggleFinished(homeworkId)

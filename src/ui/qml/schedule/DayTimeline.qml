@@ -21,6 +21,19 @@ Item {
         gutter: timeline.gutter
     }
 
+    // The now line: not hit-testable, under the blocks, so that it never
+    // strikes through the current lesson's title (its dot stays in the gutter).
+    Item {
+        objectName: "nowLine"
+        visible: !timeline.model.plainList && timeline.model.dayNowY >= 0
+        x: timeline.gutter - 4
+        y: timeline.model.dayNowY - 3.5
+        width: timeline.width - x
+        height: 7
+        Rectangle { width: 7; height: 7; radius: 3.5; color: Theme.tollo.exam }
+        Rectangle { y: 2.75; width: parent.width; height: 1.5; color: Theme.tollo.exam }
+    }
+
     Repeater {
         model: timeline.model.plainList ? null : timeline.model.dayBlocks
         delegate: TimelineBlock {
@@ -32,18 +45,6 @@ Item {
             height: blockHeight
             onTapped: timeline.open(eventId)
         }
-    }
-
-    // The now line: not hit-testable, above the blocks.
-    Item {
-        objectName: "nowLine"
-        visible: !timeline.model.plainList && timeline.model.dayNowY >= 0
-        x: timeline.gutter - 4
-        y: timeline.model.dayNowY - 3.5
-        width: timeline.width - x
-        height: 7
-        Rectangle { width: 7; height: 7; radius: 3.5; color: Theme.tollo.exam }
-        Rectangle { y: 2.75; width: parent.width; height: 1.5; color: Theme.tollo.exam }
     }
 
     Column {

@@ -133,7 +133,7 @@ Dialog {
                     }
                 }
 
-                DetailBlock {
+                DetailSection {
                     visible: (sheet.lesson.topic ?? "").length > 0
                     title: qsTr("Topic")
                     TextEdit {
@@ -150,14 +150,14 @@ Dialog {
                     }
                 }
 
-                DetailBlock {
+                DetailSection {
                     visible: (sheet.lesson.teacher ?? "").length > 0 || (sheet.lesson.room ?? "").length > 0
                     title: qsTr("Lesson information")
                     InfoLine { label: qsTr("Teacher"); value: sheet.lesson.teacher ?? "" }
                     InfoLine { label: qsTr("Room"); value: sheet.lesson.room ?? "" }
                 }
 
-                DetailBlock {
+                DetailSection {
                     visible: (sheet.lesson.schoolStatus ?? "").length > 0 || (sheet.lesson.mode ?? "").length > 0
                     title: qsTr("From your school")
                     footer: qsTr("These details come from the timetable data received from your school connection.")
@@ -165,36 +165,6 @@ Dialog {
                     InfoLine { label: qsTr("Lesson mode"); value: sheet.lesson.mode ?? "" }
                 }
             }
-        }
-    }
-
-    component DetailBlock: Column {
-        id: blockRoot
-        default property alias content: inner.data
-        property string title
-        property string footer
-        width: parent ? parent.width : 0
-        spacing: 8
-        TolloText {
-            width: parent.width
-            text: blockRoot.title
-            font: Theme.type.sectionHeader
-            color: Theme.tollo.secondaryText
-            Accessible.role: Accessible.Heading
-            Accessible.name: text
-        }
-        TolloCard {
-            Column { id: inner; width: parent.width; spacing: 8 }
-        }
-        TolloText {
-            visible: blockRoot.footer.length > 0
-            width: parent.width
-            text: blockRoot.footer
-            wrapMode: Text.Wrap
-            font: Theme.type.font("bodySmall")
-            color: Theme.tollo.secondaryText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
         }
     }
 

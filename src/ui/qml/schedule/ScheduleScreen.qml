@@ -31,9 +31,15 @@ Page {
 
     function openLesson(id) {
         const detail = schedule.lesson(id)
-        if (detail.valid)
-            lessonDetail.show(detail)
+        if (!detail.valid)
+            return
+        const w = screen.Window.window
+        lessonOpener = w ? w.activeFocusItem : null
+        lessonDetail.show(detail)
     }
+
+    // What had the keyboard when a lesson opened: it has it again once the lesson closes.
+    property Item lessonOpener: null
 
     ScheduleModel {
         id: schedule
@@ -119,23 +125,46 @@ Page {
                 onHide: AppScope.dismissBanner()
             }
 
-            // Previous week, the month, next week.
+            // Previous week, the month, next week. The month stays centred;
+            // the buttons carry their long labels, the short ones or the
+            // chevrons alone, whichever leaves it room, in any language and style.
             Item {
+                id: weekRow
                 width: parent.width
-                height: 44
-                readonly property bool roomy: width >= 560
+                height: Math.max(44, monthYear.implicitHeight)
+                readonly property real gap: 8
+                // Beside a centred month each button has half of what is left.
+                readonly property real side: (width - monthText.advanceWidth) / 2 - gap
+                // The chevron, its spacing and the button's padding around a label.
+                readonly property real chrome: 20 + 4 + 16
+                readonly property int labels: Math.max(previousLong.advanceWidth, nextLong.advanceWidth) + chrome <= side ? 2
+                    : Math.max(previousShort.advanceWidth, nextShort.advanceWidth) + chrome <= side ? 1 : 0
+
+                TextMetrics { id: monthText; font: monthYear.font; text: monthYear.text }
+                TextMetrics { id: previousLong; font: Theme.type.font("labelLarge", 600); text: qsTr("Previous week") }
+                TextMetrics { id: nextLong; font: previousLong.font; text: qsTr("Next week") }
+                TextMetrics { id: previousShort; font: previousLong.font; text: qsTr("Previous") }
+                TextMetrics { id: nextShort; font: previousLong.font; text: qsTr("Next") }
+
                 WeekButton {
+                    id: previousWeek
                     objectName: "previousWeek"
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
                     iconName: "chevron_left"
-                    text: parent.roomy ? qsTr("Previous week") : qsTr("Previous")
+                    showLabel: weekRow.labels > 0
+                    text: weekRow.labels === 2 ? qsTr("Previous week") : qsTr("Previous")
                     spoken: qsTr("Previous week")
                     onClicked: schedule.shift(-1)
                 }
                 TolloText {
+                    id: monthYear
                     objectName: "monthYear"
                     anchors.centerIn: parent
+                    // Never under the buttons: a month too long for the room wraps.
+                    width: Math.min(implicitWidth, parent.width - 2 * (Math.max(previousWeek.width, nextWeek.width) + weekRow.gap))
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
                     text: schedule.monthYear
                     font: Theme.type.font("titleMedium", 700)
                     color: Theme.tollo.plainText
@@ -143,12 +172,14 @@ Page {
                     Accessible.name: text
                 }
                 WeekButton {
+                    id: nextWeek
                     objectName: "nextWeek"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     iconName: "chevron_right"
                     iconAfter: true
-                    text: parent.roomy ? qsTr("Next week") : qsTr("Next")
+                    showLabel: weekRow.labels > 0
+                    text: weekRow.labels === 2 ? qsTr("Next week") : qsTr("Next")
                     spoken: qsTr("Next week")
                     onClicked: schedule.shift(1)
                 }
@@ -177,33 +208,46 @@ Page {
             color: Theme.dividerColor
         }
 
-        Flickable {
+        RefreshFlickable {
             id: flick
             objectName: "scheduleList"
             anchors.fill: parent
             anchors.topMargin: divider.y + 1
-            contentWidth: width
             contentHeight: Math.max(height + 1, content.implicitHeight + 32)
             clip: true
-            boundsBehavior: Flickable.DragOverBounds
-            ScrollBar.vertical: TolloScrollBar {}
+            onRefreshRequested: schedule.ensure(true)
 
-            readonly property bool pulled: contentY < -72
-            onDragEnded: if (pulled) schedule.ensure(true)
-
-            Icon {
-                visible: flick.contentY < -8
-                x: (flick.width - width) / 2
-                y: -flick.contentY / 2 - height / 2 + flick.contentY
-                name: "refresh"
-                size: 24
-                rotation: -flick.contentY * 3
-                color: flick.pulled ? Theme.tollo.readableAccent : Theme.tollo.secondaryText
+            // The day slides with a sideways drag and springs back; a drag
+            // that ends faster than 300 px/s turns the week: toward the right
+            // one week back, toward the left one ahead.
+            DragHandler {
+                id: weekSwipe
+                objectName: "weekSwipe"
+                enabled: !screen.wide
+                target: null
+                yAxis.enabled: false
+                dragThreshold: 12
+                property real speed: 0
+                onCentroidChanged: if (active) speed = centroid.velocity.x
+                onActiveChanged: {
+                    if (active) {
+                        speed = 0
+                        return
+                    }
+                    if (speed > 300)
+                        schedule.shift(-1)
+                    else if (speed < -300)
+                        schedule.shift(1)
+                }
             }
 
             Column {
                 id: content
-                x: 16
+                x: 16 + (weekSwipe.active ? weekSwipe.translation.x : 0)
+                Behavior on x {
+                    enabled: !weekSwipe.active
+                    NumberAnimation { duration: 180; easing.type: Easing.OutCubic }
+                }
                 y: 16
                 width: flick.width - 32
                 spacing: 12
@@ -311,6 +355,11 @@ Page {
 
     LessonDetail {
         id: lessonDetail
+        onClosed: Qt.callLater(() => {
+            if (screen.lessonOpener && screen.lessonOpener.visible)
+                screen.lessonOpener.forceActiveFocus(Qt.TabFocusReason)
+            screen.lessonOpener = null
+        })
     }
 
     // The loaded weeks, exams and open deadlines, for the desktop's calendar.

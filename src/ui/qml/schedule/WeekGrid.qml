@@ -84,6 +84,17 @@ Column {
             gutter: 44
         }
 
+        // Under the blocks: it never strikes through the current lesson's title.
+        Rectangle {
+            objectName: "weekNowLine"
+            visible: grid.model.weekNowColumn >= 0
+            x: grid.columnsX + grid.model.weekNowColumn * grid.columnWidth + 3
+            y: grid.model.weekNowY - 1
+            width: grid.columnWidth - 6
+            height: 2
+            color: Theme.tollo.exam
+        }
+
         Repeater {
             model: grid.model.weekBlocks
             delegate: TimelineBlock {
@@ -96,16 +107,6 @@ Column {
                 height: blockHeight
                 onTapped: grid.open(eventId)
             }
-        }
-
-        Rectangle {
-            objectName: "weekNowLine"
-            visible: grid.model.weekNowColumn >= 0
-            x: grid.columnsX + grid.model.weekNowColumn * grid.columnWidth + 3
-            y: grid.model.weekNowY - 1
-            width: grid.columnWidth - 6
-            height: 2
-            color: Theme.tollo.exam
         }
     }
 }

@@ -38,14 +38,15 @@ Item {
             width: parent.width
             spacing: 8
             Repeater {
-                model: row.options
+                // By count: a change of language gives new texts to the same
+                // chips, so the one with the keyboard focus keeps it.
+                model: row.options.length
                 delegate: RadioButton {
                     id: chip
                     required property int index
-                    required property string modelData
                     readonly property bool marked: row.current === index
                     objectName: row.choicePrefix + index
-                    text: modelData
+                    text: row.options[index]
                     // The setting decides which one is marked, not the click.
                     autoExclusive: false
                     checked: marked

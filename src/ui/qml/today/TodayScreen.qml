@@ -44,28 +44,13 @@ Page {
         }
     }
 
-    Flickable {
+    RefreshFlickable {
         id: flick
         objectName: "todayList"
         anchors.fill: parent
-        contentWidth: width
         contentHeight: body.implicitHeight + 40
-        boundsBehavior: Flickable.DragOverBounds
-        ScrollBar.vertical: TolloScrollBar {}
-
-        readonly property bool pulled: contentY < -72
-        onDragEnded: if (pulled) screen.refresh()
-
-        // The pull indicator above the list.
-        Icon {
-            visible: flick.contentY < -8 || today.refreshing && flick.contentY < 0
-            x: (flick.width - width) / 2
-            y: -flick.contentY / 2 - height / 2 + flick.contentY
-            name: "refresh"
-            size: 24
-            rotation: -flick.contentY * 3
-            color: flick.pulled ? Theme.tollo.readableAccent : Theme.tollo.secondaryText
-        }
+        refreshing: today.refreshing
+        onRefreshRequested: screen.refresh()
 
         Column {
             id: body

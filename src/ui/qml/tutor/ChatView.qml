@@ -267,6 +267,11 @@ FocusScope {
         onSaveRequested: path => view.showNotice(chatModel.exportConversation(path))
     }
 
+    // A starter reached by Tab comes out from behind the composer.
+    ScrollIntoView {
+        flickable: list
+    }
+
     SourcesSheet {
         id: sourcesSheet
         onOpenRequested: url => chatModel.openLink(url)

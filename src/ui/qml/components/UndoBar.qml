@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Material
+import QtQuick.Controls
 import Tollo
 
 // What the last action did, with Undo, at the bottom of the screen for a few
@@ -14,6 +14,8 @@ Rectangle {
     signal dismissed()
 
     readonly property bool shown: text.length > 0
+    // The bar is the inverse of the screen; its texts are checked against it.
+    readonly property color inkBackdrop: color
 
     visible: shown
     anchors.horizontalCenter: parent.horizontalCenter
@@ -58,7 +60,16 @@ Rectangle {
         visible: bar.canUndo
         flat: true
         text: qsTr("Undo")
-        Material.foreground: Theme.dark ? Theme.tollo.accent : Qt.lighter(Theme.tollo.accent, 1.6)
+        // The accent as ink for the bar: any accent, pale or deep, stays readable on it.
+        contentItem: TolloText {
+            objectName: "undoButtonText"
+            text: undoButton.text
+            font: Theme.type.font("labelLarge", 600)
+            color: Theme.tollo.inverseInk(Theme.tollo.accent, 4.5)
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            Accessible.ignored: true
+        }
         Accessible.name: text
         Accessible.onPressAction: clicked()
         onClicked: bar.undo()

@@ -3,6 +3,7 @@ import QtQuick.Controls.Material
 import Tollo
 
 // A search box with a search icon in front and, while it holds text, Clear.
+// Escape empties it first; only an empty field lets Escape go on (back).
 TextField {
     id: field
     property bool clearable: true
@@ -21,6 +22,8 @@ TextField {
         text = ""
         return true
     }
+    // Where no shell asks (a dialog, a sheet), the field answers Escape itself.
+    Keys.onEscapePressed: event => event.accepted = field.clearOnEscape()
 
     Icon {
         x: 12
