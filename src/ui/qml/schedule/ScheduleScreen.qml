@@ -34,7 +34,8 @@ Page {
         if (!detail.valid)
             return
         const w = screen.Window.window
-        lessonOpener = w ? w.activeFocusItem : null
+        if (!lessonDetail.visible)
+            lessonOpener = w ? w.activeFocusItem : null
         lessonDetail.show(detail)
     }
 
@@ -356,6 +357,9 @@ Page {
     LessonDetail {
         id: lessonDetail
         onClosed: Qt.callLater(() => {
+            // Not when another lesson opened meanwhile: the keyboard is in that one.
+            if (lessonDetail.visible)
+                return
             if (screen.lessonOpener && screen.lessonOpener.visible)
                 screen.lessonOpener.forceActiveFocus(Qt.TabFocusReason)
             screen.lessonOpener = null
