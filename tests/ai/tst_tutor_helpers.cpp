@@ -57,8 +57,8 @@ private Q_SLOTS:
                  "|---|---|---|\n"
                  "| Wed 18:59 | English Literature | Plan the paragraphs and pick two quotes |\n"
                  "| Fri 23:59 | Physics | Write up the measurements, then the conclusion |\n"
-                 "| Sat 08:30 | Test: Physics | Review the formulas, then 10 practice questions |\n"
                  "| Sun 23:59 | History | Read first, then answer 1 to 5 |\n"
+                 "| Tue 23:59 | Computer Science | Start with the easiest part |\n"
                  "\n"
                  "**Today:** start with the work due soonest, then spend 20 minutes on the next one.\n"
                  "\n"
@@ -69,8 +69,8 @@ private Q_SLOTS:
         QCOMPARE(polish[2], "| Termin | Przedmiot | Pierwszy krok |");
         QCOMPARE(polish.mid(4, 4), (QStringList{"| śr. 18:59 | English Literature | Plan akapitów i dwa cytaty |",
                                                 "| pt. 23:59 | Physics | Opisz pomiary i dopisz wnioski |",
-                                                "| sob. 08:30 | Sprawdzian: Physics | Powtórz wzory, potem 10 zadań |",
-                                                "| niedz. 23:59 | History | Przeczytaj, potem odpowiedzi 1 do 5 |"}));
+                                                "| niedz. 23:59 | History | Przeczytaj, potem odpowiedzi 1 do 5 |",
+                                                "| wt. 23:59 | Computer Science | Zacznij od najprostszej części |"}));
         QCOMPARE(polish.last(), "- Zapytaj mnie o dowolne z tych zadań, a przeprowadzę Cię przez nie krok po kroku.");
     }
 
