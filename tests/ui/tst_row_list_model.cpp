@@ -31,11 +31,11 @@ public:
 };
 
 // "a b c" -> rows a, b, c whose text is their key; "b=x" gives b the text x.
-QList<Keyed> keyed(const QString &spec)
+QList<Keyed> keyed(const QString &words)
 {
     QList<Keyed> rows;
-    for (const QString &part : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QStringList kv = part.split(QLatin1Char('='));
+    for (const QString &word : words.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QStringList kv = word.split(QLatin1Char('='));
         rows.append(Keyed{kv[0], kv.value(1, kv[0])});
     }
     return rows;
