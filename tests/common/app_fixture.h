@@ -97,6 +97,25 @@ public:
         return item != nullptr;
     }
 
+    // Whether a menu, dialog or sheet is still on screen, one that is closing
+    // included: until its exit has run, it keeps the window's shortcuts.
+    static bool popupShown(QQuickWindow *window)
+    {
+        QQuickItem *root = window ? window->contentItem() : nullptr;
+        while (root && root->parentItem())
+            root = root->parentItem();
+        for (QQuickItem *layer : root ? root->childItems() : QList<QQuickItem *>()) {
+            if (!layer->inherits("QQuickOverlay"))
+                continue;
+            for (QQuickItem *popup : layer->childItems()) {
+                const QObject *owner = popup->parent();
+                if (popup->isVisible() && popup->inherits("QQuickPopupItem") && !(owner && owner->inherits("QQuickToolTip")))
+                    return true;
+            }
+        }
+        return false;
+    }
+
     // Every text a student can see in the window (visible Text items and labels).
     static QStringList visibleTexts(QQuickItem *from)
     {

@@ -94,6 +94,8 @@ private Q_SLOTS:
         setLook(600, false, LanguageChoice::en);
         showList();
         setSearch(QString());
+        // A menu the last test closed takes Ctrl+F and the row keys until it has faded.
+        QTRY_VERIFY(!AppFixture::popupShown(m_app.window()));
     }
 
     void sectionsByWeek()
