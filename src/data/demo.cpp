@@ -66,7 +66,7 @@ QList<Grade> grades()
         grade("g1", "Mathematics", "Algebra test", "8", "Strong on factorising.", "Ms Kowalska"),
         grade("g2", "Physics", "Mechanics test", "7", nullptr, "Dr Nowak"),
         grade("g3", "English Literature", "Comparative essay", "9", "Excellent close reading.", "Mr Adeyemi"),
-        grade("g4", "Biology", "Genetics quiz", "6", "Revise Punnett squares.", "Dr Silva"),
+        grade("g4", "Biology", "Cell division worksheet", "6", "Neat work. Watch the labels on diagram 3 next time.", "Dr Silva"),
         grade("g5", "Computer Science", "Algorithms project", "9", nullptr, "Mr Haddad"),
         grade("g6", "History", "Source analysis", "7", "Good use of evidence.", "Ms Bergström"),
         grade("g7", "Chemistry", "Bonding test", "8", nullptr, "Dr Okonkwo"),
@@ -96,8 +96,9 @@ QList<Homework> homework(const QDateTime &now)
     };
     Homework d6 = item("d6", "Cell division worksheet", "Biology", at(-4, 23, 59));
     d6.statusRaw = QStringLiteral("submitted");
-    d6.grade = QStringLiteral("7");
-    d6.comment = QStringLiteral("Neat, careful work throughout. Watch the labels on diagram 3 next time.");
+    // Marked in the grade book too: the same mark and comment as there.
+    d6.grade = QStringLiteral("6");
+    d6.comment = QStringLiteral("Neat work. Watch the labels on diagram 3 next time.");
     d6.firstSubmit = at(-5, 23, 59);
     Homework d7 = item("d7", "Unit test: waves and optics", "Physics", testDay(now));
     d7.typeCode = QStringLiteral("T");

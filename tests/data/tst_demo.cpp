@@ -103,6 +103,26 @@ private Q_SLOTS:
         QCOMPARE(formatDateTime(*list[6].deadline), QStringLiteral("2025-04-03 08:30"));
     }
 
+    // A marked assignment is in the grade book with the same course, title,
+    // mark and comment, so a starter that offers to go over it names a real grade.
+    void markedWorkIsInTheGradeBook()
+    {
+        const QList<Grade> book = DemoSchool::grades();
+        int marked = 0;
+        for (const Homework &h : DemoSchool::homework(fromWall(2025, 3, 10, 12, 0))) {
+            if (!h.isGraded())
+                continue;
+            ++marked;
+            const auto entry = std::find_if(book.begin(), book.end(), [&](const Grade &g) {
+                return g.course == h.course && g.assessment == h.title;
+            });
+            QVERIFY2(entry != book.end(), qPrintable(h.title));
+            QCOMPARE(entry->value, *h.grade);
+            QCOMPARE(entry->comment, h.comment);
+        }
+        QVERIFY(marked > 0);
+    }
+
     // Whatever the day, the unit test is a Physics lesson the timetable shows
     // as its one exam, three to nine days ahead; the other Thursdays are plain lessons.
     void testIsOnTheTimetable_data()

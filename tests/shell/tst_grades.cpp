@@ -222,9 +222,9 @@ private Q_SLOTS:
         search->setProperty("text", QStringLiteral("BIO"));
         QTRY_COMPARE(AppFixture::shownItems(item("gradeResults"), QStringLiteral("resultSection")).size(), 1);
         QQuickItem *row = AppFixture::shownItems(item("gradeResults"), QStringLiteral("gradeRow")).value(0);
-        QCOMPARE(textIn(row, "gradeTitle"), QStringLiteral("Genetics quiz"));
+        QCOMPARE(textIn(row, "gradeTitle"), QStringLiteral("Cell division worksheet"));
         QCOMPARE(textIn(row, "gradeDetails"), QStringLiteral("Term 1 · Dr Silva"));
-        QCOMPARE(textIn(row, "gradeComment"), QStringLiteral("Revise Punnett squares."));
+        QCOMPARE(textIn(row, "gradeComment"), QStringLiteral("Neat work. Watch the labels on diagram 3 next time."));
         QCOMPARE(textIn(row, "gradeChipText"), QStringLiteral("6"));
 
         search->setProperty("text", QStringLiteral("zzz"));
