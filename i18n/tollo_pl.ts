@@ -879,6 +879,10 @@
         <source>of 9</source>
         <translation>z 9</translation>
     </message>
+    <message>
+        <source>Overall average out of 9</source>
+        <translation>Średnia ogólna w skali do 9</translation>
+    </message>
 </context>
 <context>
     <name>HomeworkDetail</name>

@@ -305,6 +305,34 @@ private Q_SLOTS:
         QVERIFY(!AppFixture::shown(item("heroTargetLine")));
     }
 
+    // A desktop set to large text: the hero gives the average and what it is
+    // out of in words, above the facts, in place of the ring.
+    void largeTextHeroInWords()
+    {
+        setLook(1024, false, LanguageChoice::en);
+        showGrades();
+        const QFont usual = QGuiApplication::font();
+        const auto restore = qScopeGuard([usual] { QGuiApplication::setFont(usual); });
+        QVERIFY(AppFixture::shown(item("heroRing")));
+        QVERIFY(!AppFixture::shown(item("heroOutOf")));
+        QFont large = usual;
+        large.setPointSizeF(20);
+        QGuiApplication::setFont(large);
+        QTRY_VERIFY(!AppFixture::shown(item("heroRing")));
+        QCOMPARE(text("heroAverageLarge"), QStringLiteral("7.7"));
+        QCOMPARE(text("heroOutOf"), QStringLiteral("Overall average out of 9"));
+        // The facts sit under the average, not beside it.
+        QVERIFY(item("heroGrades")->mapToScene(QPointF()).y() > item("heroOutOf")->mapToScene(QPointF()).y());
+        QCOMPARE(QAccessible::queryAccessibleInterface(item("heroAverageLarge"))->text(QAccessible::Name),
+                 QStringLiteral("Overall average 7.7 of 9"));
+        AppFixture::screenshot(m_app.window(), QStringLiteral("grades-large-text"));
+        m_app.app->settings().setLanguage(LanguageChoice::pl);
+        QTRY_COMPARE(text("heroOutOf"), QString::fromUtf8("Średnia ogólna w skali do 9"));
+        m_app.app->settings().setLanguage(LanguageChoice::en);
+        QGuiApplication::setFont(usual);
+        QTRY_VERIFY(AppFixture::shown(item("heroRing")));
+    }
+
     // The slider starts at 7; moving it projects the average with one more mark.
     void whatIfFollowsTheSlider()
     {

@@ -106,6 +106,28 @@ private Q_SLOTS:
         QCOMPARE(text("monthYear"), QStringLiteral("March 2025"));
     }
 
+    // A desktop set to large text: the wide window shows the day as a plain
+    // list, its lessons in full and larger, no hours; back to the grid after.
+    void largeTextShowsThePlainList()
+    {
+        const QFont usual = QGuiApplication::font();
+        const auto restore = qScopeGuard([usual] { QGuiApplication::setFont(usual); });
+        const qreal before = AppFixture::find(block(QStringLiteral("demo-20250310-0")), QStringLiteral("blockSubject"))->property("font").value<QFont>().pixelSize();
+        QFont large = usual;
+        large.setPointSizeF(20);
+        QGuiApplication::setFont(large);
+        QTRY_VERIFY(!AppFixture::shown(item("weekGrid")));
+        QTRY_VERIFY(AppFixture::shown(item("plainDay")));
+        const QList<QQuickItem *> lessons = AppFixture::shownItems(item("plainDay"), QStringLiteral("timelineBlock"));
+        QCOMPARE(lessons.size(), 4);
+        for (QQuickItem *lesson : lessons)
+            QVERIFY(lesson->property("fullText").toBool());
+        QVERIFY(AppFixture::find(lessons.first(), QStringLiteral("blockSubject"))->property("font").value<QFont>().pixelSize() > before * 1.6);
+        AppFixture::screenshot(m_app.window(), QStringLiteral("schedule-large-text"));
+        QGuiApplication::setFont(usual);
+        QTRY_VERIFY(AppFixture::shown(item("weekGrid")));
+    }
+
     // A cancelled lesson and an exam each look their part, in the theme's colours.
     void cancelledAndExamLookDifferent()
     {

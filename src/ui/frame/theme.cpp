@@ -479,12 +479,12 @@ bool TolloColors::isNeutralGrade(const QString &grade)
     return n && (*n == 5 || *n == 6);
 }
 
-QFont TextStyle::font() const
+QFont TextStyle::font(qreal scale) const
 {
     QFont f;
     if (!family.isEmpty())
         f.setFamilies({family});
-    f.setPixelSize(qMax(1, qRound(size)));
+    f.setPixelSize(qMax(1, qRound(size * scale)));
     f.setWeight(QFont::Weight(weight));
     f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
     return f;
@@ -692,11 +692,12 @@ ThemeType::ThemeType(QObject *parent)
 {
 }
 
-void ThemeType::setData(const TypeScale &scale, const TextStyle &sectionHeader, const TextStyle &appBarTitle)
+void ThemeType::setData(const TypeScale &scale, const TextStyle &sectionHeader, const TextStyle &appBarTitle, qreal textScale)
 {
     m_scale = scale;
     m_sectionHeader = sectionHeader;
     m_appBarTitle = appBarTitle;
+    m_textScale = textScale;
     Q_EMIT changed();
 }
 
@@ -709,7 +710,7 @@ QFont ThemeType::font(const QString &role, int weight, qreal size, qreal letterS
         s.size = size;
     if (!qIsNaN(letterSpacing))
         s.letterSpacing = letterSpacing;
-    return s.font();
+    return s.font(m_textScale);
 }
 
 CurrentTheme::CurrentTheme(QObject *parent)
@@ -720,6 +721,7 @@ CurrentTheme::CurrentTheme(QObject *parent)
 {
     if (qGuiApp) {
         m_systemDark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+        m_textScale = textScaleOf(QGuiApplication::font());
         qGuiApp->installEventFilter(this);
     }
     rebuild();
@@ -764,8 +766,24 @@ void CurrentTheme::setSystemDark(bool dark)
     rebuild();
 }
 
+qreal CurrentTheme::textScaleOf(const QFont &font)
+{
+    // Desktops ship 9 to 11 point interface fonts; only a larger one is the
+    // student asking for larger text. The cap keeps layouts usable.
+    constexpr qreal usual = 11;
+    const qreal points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / 96.0;
+    return std::clamp(points / usual, 1.0, 2.5);
+}
+
 bool CurrentTheme::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == qGuiApp && event->type() == QEvent::ApplicationFontChange) {
+        const qreal scale = textScaleOf(QGuiApplication::font());
+        if (!qFuzzyCompare(scale, m_textScale)) {
+            m_textScale = scale;
+            rebuild();
+        }
+    }
     if (watched == qGuiApp && event->type() == QEvent::ApplicationPaletteChange && !m_systemDarkForced) {
         const bool dark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
         if (dark != m_systemDark) {
@@ -792,6 +810,6 @@ void CurrentTheme::rebuild()
     }
     m_data = tolloTheme(accent, dark, style);
     m_tollo.setColors(m_data.colors);
-    m_type.setData(m_data.type, tolloSectionHeader(style, m_data.type), m_data.appBarTitle);
+    m_type.setData(m_data.type, tolloSectionHeader(style, m_data.type), m_data.appBarTitle, m_textScale);
     Q_EMIT changed();
 }

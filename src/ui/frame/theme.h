@@ -109,7 +109,8 @@ struct TextStyle {
     int weight = QFont::Normal;
     qreal letterSpacing = 0;
 
-    QFont font() const;
+    // At `scale` times its size: the platform's text scale.
+    QFont font(qreal scale = 1) const;
     TextStyle withWeight(int w) const;
 };
 
@@ -263,10 +264,10 @@ class ThemeType : public QObject
 
 public:
     explicit ThemeType(QObject *parent = nullptr);
-    void setData(const TypeScale &scale, const TextStyle &sectionHeader, const TextStyle &appBarTitle);
+    void setData(const TypeScale &scale, const TextStyle &sectionHeader, const TextStyle &appBarTitle, qreal textScale);
 
-    QFont sectionHeader() const { return m_sectionHeader.font(); }
-    QFont appBarTitle() const { return m_appBarTitle.font(); }
+    QFont sectionHeader() const { return m_sectionHeader.font(m_textScale); }
+    QFont appBarTitle() const { return m_appBarTitle.font(m_textScale); }
     // A role of the type scale, with an optional weight (CSS numbers), pixel size and letter spacing.
     Q_INVOKABLE QFont font(const QString &role, int weight = -1, qreal size = -1, qreal letterSpacing = qQNaN()) const;
 
@@ -276,6 +277,7 @@ Q_SIGNALS:
 private:
     TypeScale m_scale;
     TextStyle m_sectionHeader, m_appBarTitle;
+    qreal m_textScale = 1;
 };
 
 // The theme in force, for QML as the singleton Theme. It follows a SettingsStore
@@ -308,6 +310,9 @@ class CurrentTheme : public QObject
     Q_PROPERTY(QColor sheetBackground READ sheetBackground NOTIFY changed)
     Q_PROPERTY(QColor dialogBackground READ dialogBackground NOTIFY changed)
     Q_PROPERTY(QString iconFont READ iconFont CONSTANT)
+    // How much larger than usual the student has the desktop's text; never below 1.
+    // Layouts for large text take over at 1.4 and 1.6.
+    Q_PROPERTY(qreal textScale READ textScale NOTIFY changed)
 
 public:
     explicit CurrentTheme(QObject *parent = nullptr);
@@ -346,6 +351,9 @@ public:
     QColor dialogBackground() const { return m_data.dialogBackground; }
     // The bundled icon font; icons are named by their ligature ("check_circle").
     static QString iconFont();
+    qreal textScale() const { return m_textScale; }
+    // The text scale a desktop font of that size asks for.
+    static qreal textScaleOf(const QFont &font);
 
 Q_SIGNALS:
     void changed();
@@ -359,6 +367,7 @@ private:
     QPointer<SettingsStore> m_settings;
     bool m_systemDark = false;
     bool m_systemDarkForced = false;
+    qreal m_textScale = 1;
     TolloThemeData m_data;
     ThemeColors m_tollo;
     ThemeType m_type;

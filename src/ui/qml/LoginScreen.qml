@@ -59,7 +59,7 @@ Page {
                 anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
                 text: screen.title
-                font.pixelSize: 22
+                font.pixelSize: Math.round(22 * Theme.textScale)
                 font.weight: Font.DemiBold
                 color: Theme.onSurface
                 wrapMode: Text.Wrap
@@ -326,7 +326,7 @@ Page {
                 text: qsTr("No account? See Tollo with a sample school. Nothing is sent anywhere.")
                 color: Theme.onSurfaceVariant
                 wrapMode: Text.Wrap
-                font.pixelSize: 13
+                font.pixelSize: Math.round(13 * Theme.textScale)
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }

@@ -210,7 +210,7 @@ Item {
                         objectName: "markdownHeading"
                         width: block.width
                         font.weight: 700
-                        font.pixelSize: block.level <= 2 ? 19 : 17
+                        font.pixelSize: Math.round((block.level <= 2 ? 19 : 17) * Theme.textScale)
                         text: "<div style=\"line-height:140%\">" + block.html + "</div>"
                         Accessible.role: Accessible.Heading
                         Accessible.name: block.plain
@@ -271,7 +271,7 @@ Item {
                                 textFormat: TextEdit.PlainText
                                 wrapMode: TextEdit.NoWrap
                                 font.family: blocks.monospaceFamily
-                                font.pixelSize: 14
+                                font.pixelSize: Math.round(14 * Theme.textScale)
                                 text: block.plain
                                 Accessible.name: block.plain
                             }

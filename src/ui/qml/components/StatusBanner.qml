@@ -58,7 +58,7 @@ Rectangle {
         anchors.rightMargin: 4
         anchors.verticalCenter: parent.verticalCenter
         text: banner.shownText
-        font.pixelSize: 13
+        font.pixelSize: Math.round(13 * Theme.textScale)
         wrapMode: Text.Wrap
         maximumLineCount: 2
         elide: Text.ElideRight

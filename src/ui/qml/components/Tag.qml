@@ -17,7 +17,7 @@ Rectangle {
     TolloText {
         id: label
         anchors.centerIn: parent
-        font.pixelSize: 11
+        font.pixelSize: Math.round(11 * Theme.textScale)
         font.weight: Font.Bold
         color: Theme.tollo.tagInk(tag.tagColor)
         Accessible.ignored: true

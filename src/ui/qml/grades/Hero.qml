@@ -8,17 +8,48 @@ TolloCard {
     property heroRow info
 
     readonly property color tone: Theme.tollo.gradeValue(info.colourGrade)
+    readonly property bool largeText: Theme.textScale >= 1.6
 
     objectName: "gradesHero"
     padding: 16
 
-    Row {
+    // Large text stacks the average over the facts.
+    Grid {
         width: parent.width
-        spacing: 18
+        columns: hero.largeText ? 1 : 2
+        columnSpacing: 18
+        rowSpacing: 12
+        verticalItemAlignment: Grid.AlignVCenter
+
+        // Large text: the average and what it is out of, in words.
+        Column {
+            id: bigAverage
+            visible: hero.largeText
+            width: parent.width
+            spacing: 4
+            TolloText {
+                objectName: "heroAverageLarge"
+                text: hero.info.average
+                font: Theme.type.font("displaySmall", 700)
+                color: Theme.tollo.readableInk(hero.tone, 4.65)
+                Accessible.role: Accessible.StaticText
+                Accessible.name: hero.info.spoken
+            }
+            TolloText {
+                objectName: "heroOutOf"
+                width: parent.width
+                text: qsTr("Overall average out of 9")
+                wrapMode: Text.Wrap
+                font: Theme.type.font("bodyMedium", -1, 14)
+                color: Theme.tollo.secondaryText
+                Accessible.ignored: true
+            }
+        }
 
         RingGauge {
             id: ring
             objectName: "heroRing"
+            visible: !hero.largeText
             size: 116
             stroke: 12
             fraction: hero.info.fraction
@@ -44,8 +75,7 @@ TolloCard {
 
         Column {
             id: facts
-            anchors.verticalCenter: ring.verticalCenter
-            width: parent.width - ring.width - parent.spacing
+            width: hero.largeText ? parent.width : parent.width - ring.width - parent.columnSpacing
             spacing: 10
 
             Repeater {

@@ -45,7 +45,7 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             text: pill.weekday
             font.family: Theme.type.font("labelSmall").family
-            font.pixelSize: 11
+            font.pixelSize: Math.round(11 * Theme.textScale)
             color: pill.ink
             Accessible.ignored: true
         }
@@ -54,7 +54,7 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             text: pill.dayNumber
             font.family: Theme.type.font("titleMedium").family
-            font.pixelSize: 16
+            font.pixelSize: Math.round(16 * Theme.textScale)
             font.weight: Font.DemiBold
             color: pill.ink
             Accessible.ignored: true

@@ -49,6 +49,7 @@ Item {
 
     Column {
         id: plain
+        objectName: "plainDay"
         visible: timeline.model.plainList
         width: parent.width
         spacing: 8

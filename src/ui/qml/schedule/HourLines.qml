@@ -18,7 +18,7 @@ Item {
                 width: lines.gutter - 8
                 text: modelData.label
                 font.family: Theme.type.font("labelSmall").family
-                font.pixelSize: 11
+                font.pixelSize: Math.round(11 * Theme.textScale)
                 color: Theme.tollo.tertiaryText
                 horizontalAlignment: Text.AlignRight
                 Accessible.role: Accessible.StaticText

@@ -14,7 +14,7 @@ Page {
     // The entry last asked for by another screen.
     property string selectedId
 
-    readonly property real textScale: 1
+    readonly property real textScale: Theme.textScale
     readonly property bool wide: body.width >= 760 && textScale < 1.6
 
     title: qsTr("Schedule")

@@ -74,7 +74,7 @@ Item {
                     width: Math.min(Math.ceil(subjectLine.advanceWidth) + 1, parent.width)
                     text: block.subject
                     font.family: Theme.type.font("bodyMedium").family
-                    font.pixelSize: 13
+                    font.pixelSize: Math.round(13 * Theme.textScale)
                     font.weight: Font.DemiBold
                     font.strikeout: block.cancelled
                     color: Theme.tollo.plainText
@@ -109,7 +109,7 @@ Item {
                 width: parent.width
                 text: block.info
                 font.family: Theme.type.font("bodySmall").family
-                font.pixelSize: 11
+                font.pixelSize: Math.round(11 * Theme.textScale)
                 color: Theme.tollo.secondaryText
                 wrapMode: Text.Wrap
                 maximumLineCount: block.fullText ? 100 : 2

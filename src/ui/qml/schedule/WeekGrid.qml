@@ -48,7 +48,7 @@ Column {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: header.weekday
                         font.family: Theme.type.font("labelMedium").family
-                        font.pixelSize: 12
+                        font.pixelSize: Math.round(12 * Theme.textScale)
                         color: header.today ? Theme.tollo.readableAccent : Theme.tollo.secondaryText
                         Accessible.ignored: true
                     }
@@ -56,7 +56,7 @@ Column {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: header.dayNumber
                         font.family: Theme.type.font("titleLarge").family
-                        font.pixelSize: 18
+                        font.pixelSize: Math.round(18 * Theme.textScale)
                         font.weight: Font.DemiBold
                         color: header.today ? Theme.tollo.readableAccent : Theme.tollo.plainText
                         Accessible.ignored: true

@@ -11,7 +11,7 @@ TolloCard {
     readonly property bool isNow: info.isNow
     readonly property bool isBreak: info.isBreak
     readonly property color accentColor: isBreak ? Theme.tollo.good : Theme.tollo.eventColor(info.kindName, info.subject)
-    readonly property bool oneRow: width > 380
+    readonly property bool oneRow: width > 380 && Theme.textScale < 1.4
     readonly property string label: card.isNow ? qsTr("Now") : card.isBreak ? qsTr("Break") : qsTr("Next up")
 
     tappable: true

@@ -12,7 +12,7 @@ Page {
 
     readonly property bool original: Theme.tollo.style === "original"
     readonly property real available: flick.width - 32
-    readonly property bool wide: available >= 720 && original
+    readonly property bool wide: available >= 720 && Theme.textScale < 1.6 && original
 
     // The page's name for screen readers; the title bar shows it only in the classic style.
     title: qsTr("Today")
