@@ -83,6 +83,11 @@ DeadlineListModel::State DeadlineListModel::stateOf(HomeworkState state)
     return Upcoming;
 }
 
+int DeadlineRow::homeworkState() const
+{
+    return int(DeadlineListModel::stateOf(state));
+}
+
 QVariant DeadlineListModel::data(const QModelIndex &index, int role) const
 {
     const DeadlineRow *r = rowAt(index);
@@ -108,6 +113,7 @@ QVariant DeadlineListModel::roleData(const DeadlineRow &row, int role)
     case SubmittedWhenRole: return r->submittedWhen;
     case ExtendedRole: return r->extended;
     case SpokenStatusRole: return r->spokenStatus;
+    case DeadlineRole: return QVariant::fromValue(row);
     }
     return {};
 }
@@ -135,5 +141,6 @@ QHash<int, QByteArray> DeadlineListModel::deadlineRoleNames()
         {SubmittedWhenRole, "submittedWhen"},
         {ExtendedRole, "extended"},
         {SpokenStatusRole, "spokenStatus"},
+        {DeadlineRole, "deadline"},
     };
 }

@@ -10,6 +10,25 @@
 // show, their ready texts, and what a screen reader says for the lines under
 // the title.
 struct DeadlineRow {
+    Q_GADGET
+    QML_VALUE_TYPE(deadlineRow)
+    Q_PROPERTY(QString homeworkId MEMBER homeworkId)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString course MEMBER course)
+    Q_PROPERTY(int homeworkState READ homeworkState)
+    Q_PROPERTY(bool late MEMBER late)
+    Q_PROPERTY(bool showCourse MEMBER showCourse)
+    Q_PROPERTY(bool isNew MEMBER isNew)
+    Q_PROPERTY(QString openLine MEMBER openLine)
+    Q_PROPERTY(bool awaitingHandIn MEMBER awaitingHandIn)
+    Q_PROPERTY(bool isTest MEMBER isTest)
+    Q_PROPERTY(QString typeLabel MEMBER typeLabel)
+    Q_PROPERTY(QString grade MEMBER grade)
+    Q_PROPERTY(QString submittedWhen MEMBER submittedWhen)
+    Q_PROPERTY(bool extended MEMBER extended)
+    Q_PROPERTY(QString spokenStatus MEMBER spokenStatus)
+
+public:
     QString homeworkId;
     QString title;
     // The short course name, or the raw one when that is empty.
@@ -30,6 +49,8 @@ struct DeadlineRow {
     bool extended = false;
     QString spokenStatus;
 
+    // DeadlineListModel::State, for QML.
+    int homeworkState() const;
     const QString &key() const { return homeworkId; }
     bool operator==(const DeadlineRow &) const = default;
     // Equal in everything but the texts (which follow from these and the assignment).
@@ -67,6 +88,8 @@ public:
         SubmittedWhenRole,
         ExtendedRole,
         SpokenStatusRole,
+        // The whole row, as the `deadlineRow` value that DeadlineRow.qml takes.
+        DeadlineRole,
     };
 
     using RowListModel::RowListModel;

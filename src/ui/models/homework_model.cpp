@@ -64,7 +64,8 @@ QVariant HomeworkRowListModel::data(const QModelIndex &index, int role) const
     case DeadlineListModel::OpenLineRole:
     case DeadlineListModel::TypeLabelRole:
     case DeadlineListModel::SubmittedWhenRole:
-    case DeadlineListModel::SpokenStatusRole: return DeadlineListModel::roleData(r->written(), role);
+    case DeadlineListModel::SpokenStatusRole:
+    case DeadlineListModel::DeadlineRole: return DeadlineListModel::roleData(r->written(), role);
     }
     return DeadlineListModel::roleData(r->line, role);
 }

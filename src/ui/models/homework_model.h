@@ -49,7 +49,7 @@ class HomeworkRowListModel : public RowListModel<HomeworkRow>
 
 public:
     enum Role {
-        StarredRole = DeadlineListModel::SpokenStatusRole + 1,
+        StarredRole = DeadlineListModel::DeadlineRole + 1,
         FinishedRole,
         CanFinishRole,
         HighlightedRole,

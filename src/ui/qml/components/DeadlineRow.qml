@@ -3,25 +3,28 @@ import Tollo
 
 // One assignment in a deadline list: a dot when it is new, the title, and its
 // state — archived, submitted (with the grade), or open with its deadline.
-// Its fields are the roles of DeadlineListModel; the rules behind them live there.
+// It takes the model's `deadline` role, one DeadlineRow value; the rules behind
+// its fields live in DeadlineListModel.
 Item {
     id: row
     required property int index
-    required property string homeworkId
-    required property string title
-    required property string course
-    required property int homeworkState
-    required property bool late
-    required property bool showCourse
-    required property bool isNew
-    required property string openLine
-    required property bool awaitingHandIn
-    required property bool isTest
-    required property string typeLabel
-    required property string grade
-    required property string submittedWhen
-    required property bool extended
-    required property string spokenStatus
+    required property deadlineRow deadline
+
+    readonly property string homeworkId: deadline.homeworkId
+    readonly property string title: deadline.title
+    readonly property string course: deadline.course
+    readonly property int homeworkState: deadline.homeworkState
+    readonly property bool late: deadline.late
+    readonly property bool showCourse: deadline.showCourse
+    readonly property bool isNew: deadline.isNew
+    readonly property string openLine: deadline.openLine
+    readonly property bool awaitingHandIn: deadline.awaitingHandIn
+    readonly property bool isTest: deadline.isTest
+    readonly property string typeLabel: deadline.typeLabel
+    readonly property string grade: deadline.grade
+    readonly property string submittedWhen: deadline.submittedWhen
+    readonly property bool extended: deadline.extended
+    readonly property string spokenStatus: deadline.spokenStatus
 
     signal tapped()
 

@@ -8,21 +8,7 @@ import Tollo
 Item {
     id: row
     required property int index
-    required property string homeworkId
-    required property string title
-    required property string course
-    required property int homeworkState
-    required property bool late
-    required property bool showCourse
-    required property bool isNew
-    required property string openLine
-    required property bool awaitingHandIn
-    required property bool isTest
-    required property string typeLabel
-    required property string grade
-    required property string submittedWhen
-    required property bool extended
-    required property string spokenStatus
+    required property deadlineRow deadline
     required property bool starred
     required property bool finished
     required property bool canFinish
@@ -37,6 +23,7 @@ Item {
     readonly property real threshold: Math.min(120, width * 0.3)
     readonly property alias line: line
     // What keeps the keyboard on the list while rows come and go.
+    readonly property string homeworkId: deadline.homeworkId
     readonly property string rowKey: homeworkId
     property int rowGroup: -1
     readonly property Item focusItem: line
@@ -112,24 +99,10 @@ Item {
         objectName: "deadlineRow"
         width: row.width
         index: row.index
-        homeworkId: row.homeworkId
-        title: row.title
-        course: row.course
-        homeworkState: row.homeworkState
-        late: row.late
-        showCourse: row.showCourse
-        isNew: row.isNew
-        openLine: row.openLine
-        awaitingHandIn: row.awaitingHandIn
-        isTest: row.isTest
-        typeLabel: row.typeLabel
-        grade: row.grade
-        submittedWhen: row.submittedWhen
-        extended: row.extended
-        spokenStatus: row.spokenStatus
+        deadline: row.deadline
         onTapped: row.open()
-        Accessible.description: row.starred ? row.spokenStatus + (row.spokenStatus.length > 0 ? ", " : "") + qsTr("Starred")
-                                            : row.spokenStatus
+        Accessible.description: row.starred ? row.deadline.spokenStatus + (row.deadline.spokenStatus.length > 0 ? ", " : "") + qsTr("Starred")
+                                            : row.deadline.spokenStatus
         Accessible.selected: row.highlighted
         Keys.onPressed: event => {
             if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {

@@ -71,21 +71,8 @@ Page {
         delegate: Item {
             id: entry
             required property int index
-            required property string homeworkId
-            required property string title
-            required property string course
-            required property int homeworkState
-            required property bool late
-            required property bool showCourse
-            required property bool isNew
-            required property string openLine
-            required property bool awaitingHandIn
-            required property bool isTest
-            required property string typeLabel
-            required property string grade
-            required property string submittedWhen
-            required property bool extended
-            required property string spokenStatus
+            required property deadlineRow deadline
+            readonly property string homeworkId: deadline.homeworkId
             required property bool finishedButOpen
 
             x: 16
@@ -105,21 +92,7 @@ Page {
                     DeadlineRow {
                         objectName: "pastRow"
                         index: entry.index
-                        homeworkId: entry.homeworkId
-                        title: entry.title
-                        course: entry.course
-                        homeworkState: entry.homeworkState
-                        late: entry.late
-                        showCourse: entry.showCourse
-                        isNew: entry.isNew
-                        openLine: entry.openLine
-                        awaitingHandIn: entry.awaitingHandIn
-                        isTest: entry.isTest
-                        typeLabel: entry.typeLabel
-                        grade: entry.grade
-                        submittedWhen: entry.submittedWhen
-                        extended: entry.extended
-                        spokenStatus: entry.spokenStatus
+                        deadline: entry.deadline
                         onTapped: Qt.callLater(screen.openAssignment, entry.homeworkId)
                     }
                     Row {
