@@ -1,3 +1,4 @@
+#include "deadline_list_model.h"
 #include "quick_items.h"
 #include "school_time.h"
 #include "screenshot.h"
@@ -74,7 +75,7 @@ protected:
 
     void screenshot(const QString &name) { Screenshot::save(m_window.get(), name); }
 
-    bool open(const char *file)
+    bool open(const char *file, const QVariantMap &properties = {})
     {
         clockNow = SchoolTime::utc(2025, 3, 12, 9, 20, 0);
         SchoolTime::setClock([] { return clockNow; });
@@ -92,7 +93,11 @@ protected:
         theme->setSettings(m_settings.get());
 
         QQmlComponent component(m_engine.get(), QUrl::fromLocalFile(QStringLiteral(TOLLO_UI_TEST_DIR "/") + QLatin1String(file)));
-        QObject *root = component.create();
+        if (component.isError()) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return false;
+        }
+        QObject *root = component.createWithInitialProperties(properties);
         if (!root) {
             qWarning("%s", qPrintable(component.errorString()));
             return false;
@@ -351,6 +356,8 @@ class TestStatusParts : public ViewTest
 {
     Q_OBJECT
 
+    DeadlineListModel m_deadlines;
+
     QObject *part(const char *name) const { return m_window->property(name).value<QObject *>(); }
     QString text(const char *itemName) const { return item(itemName)->property("text").toString(); }
     TolloColors colors() const { return TolloColors(false, QColor::fromRgba(m_settings->accentColor()), TolloStyle::original); }
@@ -358,7 +365,36 @@ class TestStatusParts : public ViewTest
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(open("StatusGallery.qml"));
+        const auto row = [](const char *id, const char *title, const char *course, HomeworkState state) {
+            DeadlineRow r;
+            r.homeworkId = QString::fromLatin1(id);
+            r.title = QString::fromLatin1(title);
+            r.course = QString::fromLatin1(course);
+            r.state = state;
+            return r;
+        };
+        DeadlineRow test = row("h1", "Essay on the Romantic poets", "Polish", HomeworkState::upcoming);
+        test.openLine = QStringLiteral("Polish · Today, 23:59");
+        test.isTest = true;
+        test.typeLabel = QStringLiteral("Test");
+        test.spokenStatus = QStringLiteral("Polish · Today, 23:59, Test");
+        DeadlineRow submitted = row("h2", "Lab report: pendulum", "Physics", HomeworkState::submitted);
+        submitted.showCourse = true;
+        submitted.isNew = true;
+        submitted.typeLabel = QStringLiteral("Homework");
+        submitted.grade = QStringLiteral("8");
+        submitted.submittedWhen = QStringLiteral("Submitted Mon 10 Mar, 18:02");
+        submitted.spokenStatus = QStringLiteral("Physics, Submitted, 8, Submitted Mon 10 Mar, 18:02");
+        DeadlineRow late = row("h3", "Worksheet 7", "Mathematics", HomeworkState::overdue);
+        late.late = true;
+        late.showCourse = true;
+        late.openLine = QStringLiteral("Yesterday, 08:00");
+        late.awaitingHandIn = true;
+        late.typeLabel = QStringLiteral("Homework");
+        late.extended = true;
+        late.spokenStatus = QStringLiteral("Mathematics, Yesterday, 08:00, Awaiting submission, extended");
+        m_deadlines.setRows({test, submitted, late});
+        QVERIFY(open("StatusGallery.qml", {{QStringLiteral("deadlines"), QVariant::fromValue(&m_deadlines)}}));
         m_settings->setAppearance(AppAppearance::light);
         m_settings->setStyle(TolloStyle::original);
     }
