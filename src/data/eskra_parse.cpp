@@ -4,10 +4,14 @@
 #include "school_error.h"
 #include "school_time.h"
 
-#include <QRandomGenerator>
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QHash>
+#include <QIODevice>
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <vector>
 
 namespace EskraParse {
@@ -96,12 +100,14 @@ QString kindWord(EventKind kind)
 
 } // namespace
 
-QString randomId()
+QString derivedHomeworkId(const Homework &h, int occurrence)
 {
-    quint32 words[4];
-    QRandomGenerator::global()->fillRange(words);
-    const QByteArray bytes(reinterpret_cast<const char *>(words), sizeof words);
-    return QString::fromLatin1(bytes.toHex());
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << h.course << h.title << h.typeCode
+        << (h.deadline && h.deadline->isValid() ? h.deadline->toSecsSinceEpoch() : std::numeric_limits<qint64>::min())
+        << qint32(occurrence);
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).left(16).toHex());
 }
 
 SchoolUser parseUser(const Json &json)
@@ -226,9 +232,7 @@ const Json *findRows(const Json &json)
 Homework parseHomework(const Json &row)
 {
     Homework h;
-    // A row without an id gets a new one on every load.
     const auto id = firstText(row, {"id", "homework_id"});
-    h.id = id ? *id : randomId();
     const auto title = firstText(row, {"homework_name", "app_title", "name"});
     h.title = title ? HtmlText::plain(*title) : QStringLiteral("Untitled");
     const auto course = firstText(row, {"ci_name", "app_subtitle"});
@@ -250,6 +254,9 @@ Homework parseHomework(const Json &row)
         h.firstSubmit = SchoolTime::parseDateTime(*firstSubmit);
     if (const auto elastic = text(row, "elastic_deadline"); elastic && !elastic->isEmpty() && elastic->toLower() != QLatin1String("false"))
         h.elasticDeadline = SchoolTime::parseDateTime(*elastic);
+    // A row without an id is known by what it says, so the marks, the change
+    // tracking and the calendar see it as the same assignment on every load.
+    h.id = id ? *id : derivedHomeworkId(h, 0);
     return h;
 }
 
@@ -260,8 +267,16 @@ QList<Homework> parseHomeworkList(const Json &json)
         badResponse();
     QList<Homework> list;
     list.reserve(qsizetype(rows->size()));
-    for (const Json &row : *rows)
-        list.append(parseHomework(row));
+    // Id-less rows that say the same are told apart by their order.
+    QHash<QString, int> seen;
+    for (const Json &row : *rows) {
+        Homework h = parseHomework(row);
+        if (!firstText(row, {"id", "homework_id"})) {
+            if (const int n = seen[h.id]++; n > 0)
+                h.id = derivedHomeworkId(h, n);
+        }
+        list.append(std::move(h));
+    }
     return list;
 }
 

@@ -27,7 +27,9 @@ HomeworkDetail parseHomeworkDetail(const Json &json);
 // Points into `json`; nullptr when there is none.
 const Json *findRows(const Json &json);
 
-// 32 lower-case hexadecimal digits from a process-wide random generator.
-QString randomId();
+// The id of an assignment the school sends without one: 32 lower-case
+// hexadecimal digits from its course, title, type and deadline, the same on
+// every load; `occurrence` tells apart rows that say the same.
+QString derivedHomeworkId(const Homework &h, int occurrence);
 
 } // namespace EskraParse

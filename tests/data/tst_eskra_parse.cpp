@@ -72,7 +72,8 @@ private Q_SLOTS:
     void findRows_data();
     void findRows();
     void homeworkFixture();
-    void homeworkWithoutIdGetsFreshIds();
+    void homeworkWithoutIdKeepsItsId_data();
+    void homeworkWithoutIdKeepsItsId();
     void gradesKeepTheirPositions();
     void homeworkDetail();
     void detailShapes_data();
@@ -408,19 +409,55 @@ void TestEskraParse::homeworkFixture()
              std::optional(SchoolErrorKind::badResponse));
 }
 
-void TestEskraParse::homeworkWithoutIdGetsFreshIds()
+void TestEskraParse::homeworkWithoutIdKeepsItsId_data()
 {
-    // A number is not an id; such rows get a new random id on every load.
-    const Json json = fixture("my_homework_list.json");
-    const auto first = EskraParse::parseHomeworkList(json);
-    const auto second = EskraParse::parseHomeworkList(json);
+    // Two rows in one answer, each without an id the school names; `same`:
+    // whether they are one assignment (they get one id).
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("same");
+    const QString row = QStringLiteral(R"({"name": "Reading log", "ci_name": "History", "hw_type": "H", "deadline": "2025-04-02 23:59")");
+    QTest::newRow("the same row") << row + "}" << row + "}" << true;
+    QTest::newRow("markup and spacing of the same title")
+        << row + "}" << R"({"homework_name": "<b>Reading</b>   log", "ci_name": "History", "hw_type": "H", "deadline": "2025-04-02 23:59"})"
+        << true;
+    QTest::newRow("status and grade change") << row + "}" << row + R"(, "status": "submitted", "grade": "5"})" << true;
+    QTest::newRow("a number as id") << row + "}" << row + R"(, "homework_id": 9001})" << true;
+    QTest::newRow("another course") << row + "}" << R"({"name": "Reading log", "ci_name": "English", "hw_type": "H", "deadline": "2025-04-02 23:59"})" << false;
+    QTest::newRow("another title") << row + "}" << R"({"name": "Reading log 2", "ci_name": "History", "hw_type": "H", "deadline": "2025-04-02 23:59"})" << false;
+    QTest::newRow("another type") << row + "}" << R"({"name": "Reading log", "ci_name": "History", "hw_type": "T", "deadline": "2025-04-02 23:59"})" << false;
+    QTest::newRow("another deadline") << row + "}" << R"({"name": "Reading log", "ci_name": "History", "hw_type": "H", "deadline": "2025-04-03 23:59"})" << false;
+    QTest::newRow("no deadline") << row + "}" << R"({"name": "Reading log", "ci_name": "History", "hw_type": "H"})" << false;
+}
+
+// An assignment the school sends without an id is the same assignment on
+// every load: its marks, its change tracking and its calendar entry hold.
+// Its id still has the form of the stored ones.
+void TestEskraParse::homeworkWithoutIdKeepsItsId()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, same);
     static const QRegularExpression hex(QStringLiteral("\\A[0-9a-f]{32}\\z"));
-    for (int i : {1, 2}) {
-        QVERIFY2(hex.match(first[i].id).hasMatch(), qPrintable(first[i].id));
-        QVERIFY(first[i].id != second[i].id);
-    }
-    QVERIFY(first[1].id != first[2].id);
-    QCOMPARE(first[0].id, second[0].id);
+    const auto load = [](const QString &row) {
+        return EskraParse::parseHomeworkList(Json::parse(QStringLiteral(R"({"rowsData": [%1]})").arg(row).toStdString()))[0].id;
+    };
+    const QString a = load(first);
+    QVERIFY2(hex.match(a).hasMatch(), qPrintable(a));
+    QCOMPARE(load(first), a);
+    QCOMPARE(load(second) == a, same);
+
+    // Rows that say the same twice in one answer are two assignments, each
+    // with the same id on the next load; the school's own ids stay as sent.
+    const QString both = QStringLiteral(R"({"data": {"rowsData": [%1, %2, {"id": "hw-1", "name": "Essay"}]}})").arg(first, second);
+    const QList<Homework> once = EskraParse::parseHomeworkList(Json::parse(both.toStdString()));
+    const QList<Homework> again = EskraParse::parseHomeworkList(Json::parse(both.toStdString()));
+    QCOMPARE(once.size(), 3);
+    QVERIFY(once[0].id != once[1].id);
+    QVERIFY2(hex.match(once[1].id).hasMatch(), qPrintable(once[1].id));
+    QCOMPARE(once[2].id, QStringLiteral("hw-1"));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(again[i].id, once[i].id);
 }
 
 void TestEskraParse::gradesKeepTheirPositions()

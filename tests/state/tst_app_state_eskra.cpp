@@ -224,8 +224,8 @@ private Q_SLOTS:
             {"ci_name": "Physics", "column_name": "Mechanics test", "group_name": "Term 1", "grade": "9"}]}]})");
         m_now = m_now.addSecs(600);
         awaitSync(state->refresh());
-        // (An assignment the school sends without an id gets a new one on every load, so
-        // only the grades are compared here.)
+        // The fixture's assignments without an id are the same ones on every load.
+        QVERIFY(told[1].isEmpty());
         const auto grades = [](const QList<ChangeItem> &items) {
             QList<ChangeItem> out;
             std::copy_if(items.begin(), items.end(), std::back_inserter(out), [](const ChangeItem &i) { return i.kind == ChangeKind::grade; });
