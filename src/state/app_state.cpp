@@ -604,6 +604,13 @@ HomeworkView AppState::homeworkView() const
     return HomeworkView{m_homework, m_dismissed, m_starred, m_showOverdue, hasEskraPortal(), SchoolTime::now()};
 }
 
+QList<Homework> AppState::calendarWork() const
+{
+    HomeworkView v = homeworkView();
+    v.showOverdue = true;
+    return v.openHomework();
+}
+
 QList<HomeworkBucket> AppState::upcomingBuckets(const QList<Homework> &list) const
 {
     return HomeworkRules::upcomingBuckets(list, SchoolTime::now(), strings());

@@ -137,6 +137,8 @@ public:
     HomeworkView homeworkView() const;
     bool hasEskraPortal() const { return !isDemo(); }
     QList<Homework> openHomework() const { return homeworkView().openHomework(); }
+    // The open work whatever the lists are filtered to show: what the calendar holds.
+    QList<Homework> calendarWork() const;
     QList<Homework> dueHomework() const { return homeworkView().dueHomework(); }
     QList<Homework> overdueHomework() const { return homeworkView().overdueHomework(); }
     QList<Homework> finishedAwaitingHandIn() const { return homeworkView().finishedAwaitingHandIn(); }

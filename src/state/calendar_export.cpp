@@ -10,6 +10,8 @@
 
 #include <libical/ical.h>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -26,6 +28,15 @@ constexpr int keepDays = 56;
 icaltimetype utc(const QDateTime &t)
 {
     return icaltime_from_timet_with_zone(static_cast<time_t>(t.toSecsSinceEpoch()), 0, icaltimezone_get_utc_timezone());
+}
+
+// SEQUENCE of a new revision: the seconds since 2025 at the moment it is
+// made, so one made later is higher even when the count of earlier ones is
+// gone with the record (a sign-out, a record that could not be kept).
+int sequenceAt(const QDateTime &stamp)
+{
+    static const QDateTime origin(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC);
+    return int(std::clamp<qint64>(origin.secsTo(stamp), 0, std::numeric_limits<int>::max() - 1));
 }
 
 // One entry as it goes into the file.
@@ -50,6 +61,23 @@ struct Entry {
         out << uid << start.toSecsSinceEpoch() << (end ? end->toSecsSinceEpoch() : qint64(-1)) << summary << location
             << description << category << cancelled << transparent;
         return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    }
+
+    // What an earlier file said, as it said it.
+    static Entry of(const QString &uid, const CalendarExport::Written &w)
+    {
+        Entry e;
+        e.uid = uid;
+        e.start = w.start;
+        e.end = w.end;
+        e.summary = w.summary;
+        e.location = w.location;
+        e.description = w.description;
+        e.category = w.category;
+        e.cancelled = w.cancelled;
+        e.transparent = w.transparent;
+        e.deadline = w.deadline;
+        return e;
     }
 };
 
@@ -133,10 +161,16 @@ CalendarExport::Written revise(const Entry &e, const CalendarExport::Record &pre
     CalendarExport::Written w;
     w.hash = e.hash();
     w.start = e.start;
+    w.end = e.end;
     w.summary = e.summary;
+    w.location = e.location;
+    w.description = e.description;
+    w.category = e.category;
     w.cancelled = e.cancelled;
+    w.transparent = e.transparent;
     w.deadline = e.deadline;
     w.modified = stamp;
+    w.sequence = sequenceAt(stamp);
     const auto it = previous.find(e.uid);
     if (it == previous.end())
         return w;
@@ -144,7 +178,7 @@ CalendarExport::Written revise(const Entry &e, const CalendarExport::Record &pre
         w.sequence = it->sequence;
         w.modified = it->modified.isValid() ? it->modified : stamp;
     } else {
-        w.sequence = it->sequence + 1;
+        w.sequence = std::max(it->sequence + 1, w.sequence);
     }
     return w;
 }
@@ -171,6 +205,8 @@ Result build(const QList<CalendarEvent> &events, const QList<Homework> &openWork
     icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
     icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//Tollo//Tollo//EN"));
     icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
+    // A published timetable, not an invitation to answer.
+    icalcomponent_add_property(calendar.get(), icalproperty_new_method(ICAL_METHOD_PUBLISH));
 
     auto add = [&](const Entry &e) {
         if (result.record.contains(e.uid))
@@ -201,14 +237,17 @@ Result build(const QList<CalendarEvent> &events, const QList<Homework> &openWork
         const bool gone = it->deadline ? covered.work : covered.weeks.contains(SchoolTime::weekStart(it->start));
         if (!gone) {
             result.record.insert(it.key(), *it);
+            // A calendar that reads the whole file would lose what it does not repeat.
+            if (covered.whole)
+                write(calendar.get(), Entry::of(it.key(), *it), *it, stamp);
             continue;
         }
-        Entry e;
-        e.uid = it.key();
-        e.start = it->start;
-        e.summary = it->summary;
+        if (covered.whole)
+            continue;
+        // Where and how long it was stays: a cancelled lesson is still the
+        // lesson that was cancelled, not a moment of nothing.
+        Entry e = Entry::of(it.key(), *it);
         e.cancelled = true;
-        e.deadline = it->deadline;
         // Cancelled once, it stays as it was: a later file says the same again
         // for a calendar that missed the earlier one.
         const Written w = revise(e, previous, stamp);
@@ -223,12 +262,12 @@ Result build(const QList<CalendarEvent> &events, const QList<Homework> &openWork
     return result;
 }
 
-Record loadRecord()
+Record loadRecord(const char *name)
 {
     Record record;
     if (!Storage::isOpen())
         return record;
-    const std::optional<Json> root = Storage::instance().readJson(QString::fromLatin1(fileName));
+    const std::optional<Json> root = Storage::instance().readJson(QString::fromLatin1(name));
     if (!root || !root->is_object())
         return record;
     const auto entries = root->find("entries");
@@ -244,8 +283,13 @@ Record loadRecord()
             w.sequence = j.at("sequence").get<int>();
             w.start = JsonUtil::requireInstant(j, "start");
             w.modified = JsonUtil::lenientInstant(j, "modified").value_or(QDateTime());
+            w.end = JsonUtil::lenientInstant(j, "end");
             w.summary = JsonUtil::stringOrEmpty(j, "summary");
+            w.location = JsonUtil::stringOrEmpty(j, "location");
+            w.description = JsonUtil::stringOrEmpty(j, "description");
+            w.category = JsonUtil::stringOrEmpty(j, "category");
             w.cancelled = j.value("cancelled", false);
+            w.transparent = j.value("transparent", false);
             w.deadline = j.value("deadline", false);
             if (w.sequence < 0 || it.key().empty())
                 continue;
@@ -257,34 +301,41 @@ Record loadRecord()
     return record;
 }
 
-void saveRecord(const Record &record)
+std::optional<QString> saveRecord(const Record &record, const char *name)
 {
     if (!Storage::isOpen())
-        return;
+        return QStringLiteral("No application-support directory");
     Json entries = Json::object();
     for (auto it = record.begin(); it != record.end(); ++it) {
         Json j = Json::object();
         j["hash"] = JsonUtil::str(it->hash);
         j["sequence"] = it->sequence;
         j["start"] = JsonUtil::str(JsonUtil::isoUtc(it->start));
+        j["end"] = JsonUtil::optionalToJson(it->end);
         j["modified"] = JsonUtil::optionalToJson(it->modified.isValid() ? std::optional(it->modified) : std::nullopt);
         j["summary"] = JsonUtil::str(it->summary);
+        j["location"] = JsonUtil::str(it->location);
+        j["description"] = JsonUtil::str(it->description);
+        j["category"] = JsonUtil::str(it->category);
         j["cancelled"] = it->cancelled;
+        j["transparent"] = it->transparent;
         j["deadline"] = it->deadline;
         entries[JsonUtil::str(it.key())] = std::move(j);
     }
     Json root = Json::object();
     root["entries"] = std::move(entries);
     try {
-        Storage::instance().writeJson(QString::fromLatin1(fileName), root);
-    } catch (const std::exception &) {
+        Storage::instance().writeBytes(QString::fromLatin1(name), JsonUtil::dump(root));
+    } catch (const std::exception &e) {
+        return QString::fromStdString(e.what());
     }
+    return std::nullopt;
 }
 
-void clearRecord()
+void clearRecord(const char *name)
 {
     if (Storage::isOpen())
-        Storage::instance().remove(QString::fromLatin1(fileName));
+        Storage::instance().remove(QString::fromLatin1(name));
 }
 
 } // namespace CalendarExport

@@ -9,37 +9,51 @@
 #include <QMap>
 #include <QSet>
 
+#include <optional>
+
 // The timetable and the open deadlines as an iCalendar file for the
-// desktop's calendar. Times are written in UTC, so each entry keeps the
-// school's wall time whatever zone the calendar shows. UIDs come from the
+// desktop's calendar. Times are written in UTC: each entry keeps its
+// instant, and the calendar shows it in its own zone. UIDs come from the
 // records' ids, and each entry carries a SEQUENCE that grows when what it
-// says changes: importing a newer file updates the entries instead of
-// adding copies, and an entry that is gone since the last file (a lesson
-// taken off the timetable, a deadline ticked off) comes back cancelled.
+// says changes and never goes down for a UID, not even after the record of
+// earlier files is lost (it starts from the time of the change): a calendar
+// that reads a newer file updates the entries instead of adding copies, and
+// an entry that is gone since the last file (a lesson taken off the
+// timetable, a deadline ticked off) comes back cancelled or is left out.
 namespace CalendarExport {
 
-// What an earlier file said of one entry: enough to tell whether it changed
-// and, once it is gone, to cancel it.
+// What an earlier file said of one entry: enough to tell whether it changed,
+// to say it again and, once it is gone, to cancel it as it was.
 struct Written {
     QString hash;
     int sequence = 0;
     QDateTime start;
+    // None for a moment in time.
+    std::optional<QDateTime> end;
     QDateTime modified;
     QString summary;
+    QString location;
+    QString description;
+    QString category;
     bool cancelled = false;
+    bool transparent = false;
     // A deadline; otherwise a timetable entry.
     bool deadline = false;
+
+    bool operator==(const Written &) const = default;
 };
 // By UID.
 using Record = QMap<QString, Written>;
 
 inline constexpr auto fileName = "tollo_calendar_export.json";
-// What the files of this account said so far; empty when there is none or it does not read.
-Record loadRecord();
-// Failed writes are silent: the next file then starts its sequences afresh.
-void saveRecord(const Record &record);
+// What the files of this account said so far (those the student saved, or
+// under `name` another series of files); empty when there is none or it does not read.
+Record loadRecord(const char *name = fileName);
+// Before the file it describes: a file is written only once its record is
+// kept. The platform's reason when it cannot be.
+std::optional<QString> saveRecord(const Record &record, const char *name = fileName);
 // Signing out or changing account forgets it with the other per-account files.
-void clearRecord();
+void clearRecord(const char *name = fileName);
 
 struct Result {
     QByteArray file;
@@ -58,6 +72,10 @@ struct Result {
 struct Coverage {
     QSet<QDateTime> weeks;
     bool work = false;
+    // A file the calendar reads in full each time (a subscription): what is
+    // gone is left out rather than cancelled, and what is out of sight is
+    // said again as it was last.
+    bool whole = false;
 };
 
 // Entries without an id are left out: they would get a new UID each time.

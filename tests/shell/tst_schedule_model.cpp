@@ -9,7 +9,9 @@
 #include "storage.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTimeZone>
 #include <QSet>
 #include <QTemporaryDir>
@@ -20,6 +22,10 @@
 #include <memory>
 
 using namespace std::chrono_literals;
+
+// What changes between two exports of the calendar.
+enum class Between { overdueHidden, lessonTakenOff, signOut, recordLost, idlessReloaded };
+Q_DECLARE_METATYPE(Between)
 
 // What the Schedule tab is handed, over a snapshot read at startup on
 // Wednesday 12 March 2025 at 09:30; other weeks come from the local stand-in
@@ -75,6 +81,7 @@ class TestScheduleModel : public QObject
         bool utc = false;
         QString summary;
         QString location;
+        QString description;
         icalproperty_status status = ICAL_STATUS_NONE;
         int sequence = -1;
         bool stamped = false;
@@ -101,6 +108,7 @@ class TestScheduleModel : public QObject
             e.end = icaltime_as_timet_with_zone(icalcomponent_get_dtend(c), utc);
             e.summary = QString::fromUtf8(icalcomponent_get_summary(c));
             e.location = QString::fromUtf8(icalcomponent_get_location(c));
+            e.description = QString::fromUtf8(icalcomponent_get_description(c));
             e.status = icalcomponent_get_status(c);
             e.sequence = icalcomponent_get_first_property(c, ICAL_SEQUENCE_PROPERTY) ? icalcomponent_get_sequence(c) : -1;
             e.stamped = icalcomponent_get_first_property(c, ICAL_DTSTAMP_PROPERTY) && !icaltime_is_null_time(icalcomponent_get_dtstamp(c));
@@ -377,7 +385,7 @@ private Q_SLOTS:
         QCOMPARE(QSet<QString>(a.keyBegin(), a.keyEnd()), QSet<QString>(uids.begin(), uids.end()));
         for (auto it = a.begin(); it != a.end(); ++it) {
             QVERIFY2(it->stamped, qPrintable(it.key()));
-            QCOMPARE(it->sequence, 0);
+            QVERIFY2(it->sequence >= 0, qPrintable(it.key()));
             QCOMPARE(it->status, ICAL_STATUS_CONFIRMED);
             QVERIFY2(!it->hasEnd || it->end > it->start, qPrintable(it.key()));
         }
@@ -398,13 +406,16 @@ private Q_SLOTS:
         const QMultiHash<QString, ReadEvent> b = readCalendar(second);
         QCOMPARE(QSet<QString>(b.keyBegin(), b.keyEnd()), QSet<QString>(uids.begin(), uids.end()));
         QCOMPARE(b.size(), uids.size());
-        const QHash<QString, std::pair<int, icalproperty_status>> expected{
-            {"event-e1@tollo", {0, ICAL_STATUS_CONFIRMED}},   {"event-e2@tollo", {1, ICAL_STATUS_CANCELLED}},
-            {"event-e3@tollo", {1, ICAL_STATUS_CONFIRMED}},   {"event-e5@tollo", {0, ICAL_STATUS_CONFIRMED}},
-            {"deadline-h1@tollo", {1, ICAL_STATUS_CANCELLED}}, {"deadline-h3@tollo", {0, ICAL_STATUS_CONFIRMED}}};
+        // Whether each entry is a new revision, and its status.
+        const QHash<QString, std::pair<bool, icalproperty_status>> expected{
+            {"event-e1@tollo", {false, ICAL_STATUS_CONFIRMED}},  {"event-e2@tollo", {true, ICAL_STATUS_CANCELLED}},
+            {"event-e3@tollo", {true, ICAL_STATUS_CONFIRMED}},   {"event-e5@tollo", {false, ICAL_STATUS_CONFIRMED}},
+            {"deadline-h1@tollo", {true, ICAL_STATUS_CANCELLED}}, {"deadline-h3@tollo", {false, ICAL_STATUS_CONFIRMED}}};
         for (auto it = b.begin(); it != b.end(); ++it) {
             QVERIFY2(it->stamped, qPrintable(it.key()));
-            QCOMPARE(std::make_pair(it->sequence, it->status), expected.value(it.key()));
+            const int before = a.value(it.key()).sequence;
+            QCOMPARE(std::make_pair(it->sequence > before, it->status), expected.value(it.key()));
+            QVERIFY2(it->sequence >= before, qPrintable(it.key()));
             QVERIFY2(!it->hasEnd || it->end > it->start, qPrintable(it.key()));
         }
         // The cancelled entries are where they were, under their old names.
@@ -420,13 +431,14 @@ private Q_SLOTS:
         const QMultiHash<QString, ReadEvent> c = readCalendar(third);
         QCOMPARE(c.size(), uids.size());
         for (auto it = c.begin(); it != c.end(); ++it)
-            QCOMPARE(std::make_pair(it->sequence, it->status), expected.value(it.key()));
+            QCOMPARE(std::make_pair(it->sequence, it->status), std::make_pair(b.value(it.key()).sequence, expected.value(it.key()).second));
 
         // Ticked back on, the essay returns as a newer revision.
         m_state->unmarkHomework(essay.id);
         QVERIFY(model->exportCalendar(third).startsWith(QStringLiteral("Saved")));
         const ReadEvent back = readCalendar(third).value(QStringLiteral("deadline-h1@tollo"));
-        QCOMPARE(std::make_pair(back.sequence, back.status), std::make_pair(2, ICAL_STATUS_CONFIRMED));
+        QCOMPARE(back.status, ICAL_STATUS_CONFIRMED);
+        QVERIFY(back.sequence > c.value(QStringLiteral("deadline-h1@tollo")).sequence);
 
         // Signing out forgets what the files said, with the rest of the account.
         const QString record = Storage::instance().filePath(QString::fromLatin1(CalendarExport::fileName));
@@ -436,6 +448,111 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(record));
         awaitSync(m_auth->save(QString::fromLatin1(FakeEskra::defaultToken)));
         m_now = m_now.addSecs(-3 * 3600);
+    }
+
+    // What a calendar holds changes only when the school's item does, and a
+    // revision never goes back: each row changes one thing between exports
+    // and reads one entry of the last file.
+    void entriesHoldAcrossChanges_data()
+    {
+        QTest::addColumn<Between>("between");
+        QTest::addColumn<QString>("uid");
+        QTest::addColumn<int>("status");
+        // Whether the last file says it as a new revision (else as the same one).
+        QTest::addColumn<bool>("revised");
+        QTest::newRow("a view filter hides missed work") << Between::overdueHidden << "deadline-h9@tollo" << int(ICAL_STATUS_CONFIRMED) << false;
+        QTest::newRow("a lesson taken off keeps its end, room and notes")
+            << Between::lessonTakenOff << "event-e2@tollo" << int(ICAL_STATUS_CANCELLED) << true;
+        QTest::newRow("a change after a sign-out") << Between::signOut << "event-e1@tollo" << int(ICAL_STATUS_CONFIRMED) << true;
+        QTest::newRow("a change after a record that could not be kept")
+            << Between::recordLost << "event-e1@tollo" << int(ICAL_STATUS_CONFIRMED) << true;
+        QTest::newRow("homework without an id, loaded again") << Between::idlessReloaded << "" << int(ICAL_STATUS_CONFIRMED) << false;
+    }
+
+    void entriesHoldAcrossChanges()
+    {
+        QFETCH(Between, between);
+        QFETCH(QString, uid);
+        QFETCH(int, status);
+        QFETCH(bool, revised);
+        CalendarExport::clearRecord();
+        CalendarEvent art = entry("e1", "Art", SchoolTime::fromWall(2025, 3, 12, 8, 0), 45);
+        CalendarEvent biology = entry("e2", "Biology", SchoolTime::fromWall(2025, 3, 13, 8, 0), 45);
+        biology.teacher = QStringLiteral("Dr Nowak");
+        const Homework missed{QStringLiteral("h9"), QStringLiteral("Map"), QStringLiteral("Geography"), SchoolTime::fromWall(2025, 3, 10, 23, 59)};
+        const auto cleanup = qScopeGuard([&] {
+            QDir(Storage::instance().filePath(QString::fromLatin1(CalendarExport::fileName))).removeRecursively();
+            if (m_state)
+                m_state->setShowOverdue(true);
+            QFile served(QStringLiteral(TOLLO_FIXTURES "/eskra/my_homework_list.json"));
+            if (served.open(QIODevice::ReadOnly))
+                m_server->setFixture(QStringLiteral("my_homework_list"), served.readAll());
+            m_now = SchoolTime::fromWall(2025, 3, 12, 9, 30);
+        });
+        const auto exportTo = [&](const char *name) {
+            ScheduleModel model;
+            model.setState(m_state.get());
+            const QString path = m_dir.filePath(QString::fromLatin1(name));
+            QFile::remove(path);
+            model.exportCalendar(path);
+            return readCalendar(path);
+        };
+        if (between == Between::idlessReloaded) {
+            // The school's answer, twice the same: an assignment it sends without an id.
+            m_server->setFixture(QStringLiteral("my_homework_list"),
+                                 R"({"rowsData": [{"name": "Reading log", "ci_name": "History", "deadline": "2025-03-20 23:59"}]})");
+            loadState({});
+            awaitSync(m_state->refresh());
+            QCOMPARE(m_state->homework().size(), 1);
+            uid = CalendarExport::deadlineUid(m_state->homework()[0]);
+        } else {
+            loadState({art, biology}, {missed});
+        }
+        QList<QMultiHash<QString, ReadEvent>> files{exportTo("before.ics")};
+        m_now = m_now.addSecs(600);
+        switch (between) {
+        case Between::overdueHidden: m_state->setShowOverdue(false); break;
+        case Between::lessonTakenOff: loadState({art}, {missed}); break;
+        case Between::signOut:
+            awaitSync(m_state->logout());
+            awaitSync(m_auth->save(QString::fromLatin1(FakeEskra::defaultToken)));
+            art.room = QStringLiteral("Hall");
+            loadState({art, biology}, {missed});
+            break;
+        case Between::recordLost: {
+            // A folder where the record goes: it cannot be written.
+            const QString record = Storage::instance().filePath(QString::fromLatin1(CalendarExport::fileName));
+            QFile::remove(record);
+            QVERIFY(QDir().mkpath(record));
+            art.room = QStringLiteral("Hall");
+            loadState({art, biology}, {missed});
+            files.append(exportTo("unrecorded.ics"));
+            QVERIFY(QDir(record).removeRecursively());
+            m_now = m_now.addSecs(600);
+            art.room = QStringLiteral("Gym");
+            loadState({art, biology}, {missed});
+            break;
+        }
+        case Between::idlessReloaded: awaitSync(m_state->refresh()); break;
+        }
+        const QMultiHash<QString, ReadEvent> last = exportTo("after.ics");
+        QVERIFY2(last.contains(uid), qPrintable(QStringList(last.keys()).join(QLatin1Char(' '))));
+        const ReadEvent e = last.value(uid);
+        QCOMPARE(int(e.status), status);
+        // Never lower than any file before said, and higher exactly when revised.
+        int before = -1;
+        for (const auto &file : files)
+            before = std::max(before, file.contains(uid) ? file.value(uid).sequence : -1);
+        QVERIFY(before >= 0);
+        QCOMPARE(e.sequence > before, revised);
+        QVERIFY2(e.sequence >= before, qPrintable(QStringLiteral("%1 after %2").arg(e.sequence).arg(before)));
+        QCOMPARE(QSet<QString>(last.keyBegin(), last.keyEnd()), QSet<QString>(files[0].keyBegin(), files[0].keyEnd()));
+        if (between == Between::lessonTakenOff) {
+            QVERIFY(e.hasEnd);
+            QCOMPARE(e.end, biology.end.toSecsSinceEpoch());
+            QCOMPARE(e.location, QStringLiteral("204"));
+            QCOMPARE(e.description, QStringLiteral("Teacher: Dr Nowak"));
+        }
     }
 
     // Entries of the record that do not read are dropped, the rest are kept:
@@ -453,11 +570,11 @@ private Q_SLOTS:
         QVERIFY(model.exportCalendar(path).startsWith(QStringLiteral("Saved 1 timetable entry")));
         const QMultiHash<QString, ReadEvent> read = readCalendar(path);
         QCOMPARE(read.size(), 2);
-        QCOMPARE(read.value(QStringLiteral("event-e1@tollo")).sequence, 0);
         const ReadEvent poster = read.value(QStringLiteral("deadline-hx@tollo"));
-        QCOMPARE(std::make_pair(poster.sequence, poster.status), std::make_pair(5, ICAL_STATUS_CANCELLED));
+        QCOMPARE(poster.status, ICAL_STATUS_CANCELLED);
+        QVERIFY(poster.sequence > 4);
         QCOMPARE(poster.summary, QStringLiteral("Due: Poster"));
-        QCOMPARE(CalendarExport::loadRecord().value(QStringLiteral("event-e1@tollo")).sequence, 0);
+        QCOMPARE(CalendarExport::loadRecord().value(QStringLiteral("event-e1@tollo")).sequence, read.value(QStringLiteral("event-e1@tollo")).sequence);
         // Garbage in place of the whole file reads as no record.
         Storage::instance().writeBytes(QString::fromLatin1(CalendarExport::fileName), QByteArrayLiteral("\x00not json"));
         QVERIFY(CalendarExport::loadRecord().isEmpty());

@@ -255,13 +255,15 @@ QString ScheduleModel::exportCalendar(const QString &given) const
         covered.weeks.unite(Timetable::outlookWeeks(SchoolTime::weekStart(*m_state->lastUpdated())));
         covered.work = true;
     }
-    const CalendarExport::Result made = CalendarExport::build(exportedEvents(), m_state->openHomework(), l, SchoolTime::now(),
+    const CalendarExport::Result made = CalendarExport::build(exportedEvents(), m_state->calendarWork(), l, SchoolTime::now(),
                                                               covered, CalendarExport::loadRecord());
+    // The record first: a file whose revisions it does not hold could be
+    // followed by one that counts them again from an older number.
+    if (const std::optional<QString> why = CalendarExport::saveRecord(made.record))
+        return l.translate("ScheduleScreen", "Couldn't save the calendar: %1").arg(*why);
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(made.file) < 0 || !out.commit())
         return l.translate("ScheduleScreen", "Couldn't save the calendar: %1").arg(out.errorString());
-    // Only a file that exists counts as said.
-    CalendarExport::saveRecord(made.record);
     return l.translate("ScheduleScreen", "Saved %1 and %2 to %3.")
         .arg(l.translate("ScheduleScreen", "%n timetable entries", nullptr, made.entries),
              l.translate("ScheduleScreen", "%n deadlines", nullptr, made.deadlines), QDir::toNativeSeparators(path));
