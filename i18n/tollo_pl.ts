@@ -207,6 +207,79 @@
     </message>
 </context>
 <context>
+    <name>CalendarFeed</name>
+    <message>
+        <source>School timetable</source>
+        <translation>Plan lekcji ze szkoły</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarFeedDialog</name>
+    <message>
+        <source>Keep a calendar file up to date</source>
+        <translation>Aktualizuj plik kalendarza na bieżąco</translation>
+    </message>
+    <message>
+        <source>After every refresh that changes something, Tollo rewrites this file: this week and the next three with their exams, and your open deadlines. A calendar that subscribes to it follows every change, with nothing to import again.</source>
+        <translation>Po każdym odświeżeniu, które coś zmienia, Tollo zapisuje ten plik od nowa: ten tydzień i trzy kolejne ze sprawdzianami oraz Twoje otwarte terminy. Kalendarz, który go subskrybuje, nadąża za każdą zmianą i nie trzeba niczego importować ponownie.</translation>
+    </message>
+    <message>
+        <source>Sign in with your school account to turn this on.</source>
+        <translation>Zaloguj się kontem szkolnym, aby to włączyć.</translation>
+    </message>
+    <message>
+        <source>Address of the calendar file</source>
+        <translation>Adres pliku kalendarza</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Skopiowano</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopiuj</translation>
+    </message>
+    <message>
+        <source>Add to the desktop&apos;s calendar</source>
+        <translation>Dodaj do kalendarza pulpitu</translation>
+    </message>
+    <message>
+        <source>GNOME Calendar and Evolution show it with no further step.</source>
+        <translation>Kalendarz GNOME i Evolution pokażą go bez dalszych kroków.</translation>
+    </message>
+    <message>
+        <source>In your calendar</source>
+        <translation>W Twoim kalendarzu</translation>
+    </message>
+    <message>
+        <source>GNOME Calendar and Evolution: turn on “Add to the desktop&apos;s calendar” above. Or, in Evolution, choose File ▸ New ▸ Calendar, type “On This Computer”, tick “Use an existing iCalendar (ics) file” and choose this file.</source>
+        <translation>Kalendarz GNOME i Evolution: włącz powyżej „Dodaj do kalendarza pulpitu”. Albo w Evolution wybierz Plik ▸ Nowy ▸ Kalendarz, typ „Na tym komputerze”, zaznacz „Użyj istniejącego pliku iCalendar (ics)” i wskaż ten plik.</translation>
+    </message>
+    <message>
+        <source>Thunderbird: choose New Calendar ▸ On the Network, paste the address as its location and pick iCalendar (ICS).</source>
+        <translation>Thunderbird: wybierz Nowy kalendarz ▸ W sieci, wklej adres jako jego położenie i wybierz iCalendar (ICS).</translation>
+    </message>
+    <message>
+        <source>KOrganizer: choose Add Calendar ▸ iCal Calendar File, pick this file and keep it read-only.</source>
+        <translation>KOrganizer: wybierz Dodaj kalendarz ▸ Plik kalendarza iCal, wskaż ten plik i zostaw go tylko do odczytu.</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Gotowe</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarFeedModel</name>
+    <message>
+        <source>Couldn&apos;t write the calendar file: %1</source>
+        <translation>Nie udało się zapisać pliku kalendarza: %1</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t add it to the desktop&apos;s calendar: %1</source>
+        <translation>Nie udało się dodać go do kalendarza pulpitu: %1</translation>
+    </message>
+</context>
+<context>
     <name>ChatHistory</name>
     <message>
         <source>New chat</source>
@@ -1895,8 +1968,16 @@
         <translation>Podaj, gdzie zapisać plik.</translation>
     </message>
     <message>
-        <source>Lessons of the weeks you have opened, exams and open deadlines, as a file your calendar can import. Importing a newer file updates the entries and cancels the ones that are gone.</source>
-        <translation>Lekcje z otwartych tygodni, sprawdziany i otwarte terminy jako plik, który zaimportuje Twój kalendarz. Import nowszego pliku zaktualizuje wpisy i odwoła te, których już nie ma.</translation>
+        <source>Calendar</source>
+        <translation>Kalendarz</translation>
+    </message>
+    <message>
+        <source>Keep a calendar file up to date…</source>
+        <translation>Aktualizuj plik kalendarza na bieżąco…</translation>
+    </message>
+    <message>
+        <source>This week and the next three, any other week you have opened, exams and open deadlines, as a file to import into a new calendar. Calendars skip the entries they already hold, so importing a newer file later does not change them: to keep a calendar in step, use “Keep a calendar file up to date” instead.</source>
+        <translation>Ten tydzień i trzy kolejne, każdy inny otwarty tydzień, sprawdziany i otwarte terminy jako plik do zaimportowania do nowego kalendarza. Kalendarze pomijają wpisy, które już mają, więc późniejszy import nowszego pliku ich nie zmieni: aby kalendarz nadążał za zmianami, użyj zamiast tego „Aktualizuj plik kalendarza na bieżąco”.</translation>
     </message>
 </context>
 <context>
@@ -2119,6 +2200,22 @@
     <message>
         <source>No notification service answers on this desktop, so Tollo can&apos;t show notifications. Start one, then turn this on again.</source>
         <translation>Na tym pulpicie nie działa usługa powiadomień, więc Tollo nie może ich wyświetlać. Uruchom ją, a potem włącz to ponownie.</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Kalendarz</translation>
+    </message>
+    <message>
+        <source>Keep a calendar file up to date</source>
+        <translation>Aktualizuj plik kalendarza na bieżąco</translation>
+    </message>
+    <message>
+        <source>On: your calendar follows every change</source>
+        <translation>Włączone: kalendarz nadąża za każdą zmianą</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Wyłączone</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "integrations.h"
 
 #include "app_state.h"
+#include "calendar_feed.h"
 #include "notification_text.h"
 #include "notifier.h"
 #include "reminder_plan.h"
@@ -198,6 +199,26 @@ QCoro::Task<void> IntegrationsStore::setChangeAlerts(bool on)
         co_await updateBackgroundWork();
 }
 
+std::optional<QString> IntegrationsStore::setCalendarSync(bool on)
+{
+    if (!allowed() || !m_state)
+        return std::nullopt;
+    m_calendarSync = on;
+    if (QSettings *p = prefs())
+        p->setValue(QLatin1String(PrefKeys::calendarSyncEnabled), on);
+    std::optional<QString> why;
+    if (on)
+        why = m_state->updateCalendarFeed();
+    if (!on || why) {
+        CalendarFeed::remove();
+        m_calendarSync = false;
+        if (QSettings *p = prefs())
+            p->remove(QLatin1String(PrefKeys::calendarSyncEnabled));
+    }
+    Q_EMIT changed();
+    return why;
+}
+
 QCoro::Task<void> IntegrationsStore::signedOut()
 {
     const QPointer<IntegrationsStore> self(this);
@@ -210,7 +231,8 @@ QCoro::Task<void> IntegrationsStore::signedOut()
     Q_EMIT changed();
     if (m_notifier)
         co_await m_notifier->cancelAll();
-    // No calendar entries are made on this platform, so none are removed.
+    // The calendar file goes with the account, and so does the desktop's calendar of it.
+    CalendarFeed::remove();
     if (self)
         co_await updateBackgroundWork();
 }

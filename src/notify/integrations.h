@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <optional>
+
 class AppState;
 class NotificationText;
 class Notifier;
@@ -48,6 +50,10 @@ public:
     QCoro::Task<void> setReminders(bool on);
     QCoro::Task<void> setDailyDigest(bool on);
     QCoro::Task<void> setChangeAlerts(bool on);
+    // The calendar file kept up to date: written at once when switched on,
+    // removed with the desktop's calendar of it when switched off. The reason
+    // when it could not be written (it stays off then).
+    std::optional<QString> setCalendarSync(bool on);
     QCoro::Task<void> signedOut();
     // Nothing registers the background run with a scheduler; see the README.
     QCoro::Task<void> updateBackgroundWork();

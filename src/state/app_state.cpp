@@ -1,6 +1,7 @@
 #include "app_state.h"
 
 #include "calendar_export.h"
+#include "calendar_feed.h"
 #include "eskra_client.h"
 
 #include <QCoroSignal>
@@ -111,6 +112,7 @@ QCoro::Task<void> AppState::load()
             m_lastUpdated = snapshot->savedAt;
         }
         m_changes = ChangeTracker::pending();
+        _updateCalendarFeed();
     }
     emit changed();
 }
@@ -232,6 +234,7 @@ QCoro::Task<void> AppState::_loadCore()
         news = ChangeTracker::detect(m_events, m_grades, m_homework, _changeWords());
         ensureCurrent(self, g);
         m_changes = ChangeTracker::pending();
+        _updateCalendarFeed();
     }
     emit changed();
 
@@ -357,9 +360,11 @@ void AppState::_clearSnapshot()
     m_lastUpdated.reset();
     m_issue.reset();
     m_banner.reset();
+    m_calendarFeedFailure.reset();
     SchoolCache::clear();
     ChangeTracker::reset();
     CalendarExport::clearRecord();
+    CalendarFeed::removeFiles();
 }
 
 void AppState::_saveSnapshot(const QList<CalendarEvent> &events, const QList<Grade> &grades, const QList<Homework> &homework) const
@@ -449,6 +454,7 @@ QCoro::Task<void> AppState::ensureWeek(QDateTime day, bool force)
             events = Timetable::sortedByStart(events);
             _saveSnapshot(events, m_grades, m_homework);
             m_events = std::move(events);
+            _updateCalendarFeed();
         }
         replaceRange(m_weekEvents, w, end, fresh);
         m_loadedWeeks.insert(w);
@@ -484,6 +490,7 @@ QCoro::Task<void> AppState::_reloadList(QList<T> AppState::*list, std::function<
             this->*list = std::move(previous); // the screens keep showing what the disk holds
             throw;
         }
+        _updateCalendarFeed();
         emit changed();
     } catch (...) {
         if (self && m_generation == g)
@@ -604,6 +611,19 @@ HomeworkView AppState::homeworkView() const
     return HomeworkView{m_homework, m_dismissed, m_starred, m_showOverdue, hasEskraPortal(), SchoolTime::now()};
 }
 
+void AppState::_updateCalendarFeed()
+{
+    if (!isDemo())
+        m_calendarFeedFailure = CalendarFeed::update(*this);
+}
+
+std::optional<QString> AppState::updateCalendarFeed()
+{
+    _updateCalendarFeed();
+    emit changed();
+    return m_calendarFeedFailure;
+}
+
 QList<Homework> AppState::calendarWork() const
 {
     HomeworkView v = homeworkView();
@@ -649,6 +669,7 @@ void AppState::markHomeworkDone(const QString &id)
 {
     m_dismissed = m_dismissed.with(id);
     Storage::instance().setIdSet(key(PrefKeys::dismissedHomework), m_dismissed.toList());
+    _updateCalendarFeed();
     emit changed();
     if (onOpenWorkChanged)
         onOpenWorkChanged();
@@ -658,6 +679,7 @@ void AppState::unmarkHomework(const QString &id)
 {
     m_dismissed = m_dismissed.without(id);
     Storage::instance().setIdSet(key(PrefKeys::dismissedHomework), m_dismissed.toList());
+    _updateCalendarFeed();
     emit changed();
     if (onOpenWorkChanged)
         onOpenWorkChanged();

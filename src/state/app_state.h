@@ -139,6 +139,10 @@ public:
     QList<Homework> openHomework() const { return homeworkView().openHomework(); }
     // The open work whatever the lists are filtered to show: what the calendar holds.
     QList<Homework> calendarWork() const;
+    // Why the subscribed calendar file could not be written the last time; none when it was.
+    const std::optional<QString> &calendarFeedFailure() const { return m_calendarFeedFailure; }
+    // Writes it now (it was just switched on); the reason when it could not be.
+    std::optional<QString> updateCalendarFeed();
     QList<Homework> dueHomework() const { return homeworkView().dueHomework(); }
     QList<Homework> overdueHomework() const { return homeworkView().overdueHomework(); }
     QList<Homework> finishedAwaitingHandIn() const { return homeworkView().finishedAwaitingHandIn(); }
@@ -207,6 +211,8 @@ private:
     void _clearSnapshot();
     // Throws StorageException when the snapshot cannot be written.
     void _saveSnapshot(const QList<CalendarEvent> &events, const QList<Grade> &grades, const QList<Homework> &homework) const;
+    // The subscribed calendar file follows what the timetable and the open work say.
+    void _updateCalendarFeed();
     void _setDemoMode(bool on);
 
     AuthStore &m_auth;
@@ -233,6 +239,7 @@ private:
     IdSet m_starred;
     QMap<QString, int> m_targets;
     bool m_showOverdue = true;
+    std::optional<QString> m_calendarFeedFailure;
     IdSet m_seen;
     bool m_seenSeeded = false;
 

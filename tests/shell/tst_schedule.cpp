@@ -1,15 +1,22 @@
 #include "accessibility_check.h"
 #include "app_fixture.h"
 #include "fake_portal.h"
+#include "fake_eskra.h"
+#include "await_sync.h"
+#include "calendar_feed.h"
 #include "view_main.h"
 
+#include <QClipboard>
 #include <QDBusConnection>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QQuickItem>
+
+using namespace std::chrono_literals;
 
 // The Schedule tab of the real app over the sample school on Monday 10 March
 // 2025 at 11:20: four lessons a day, Wednesday's last one cancelled, an exam
@@ -19,15 +26,20 @@ class TestSchedule : public QObject
     Q_OBJECT
 
     AppFixture m_app;
+    // The app the helpers look at: the sample school's, or one signed in to the stand-in.
+    AppFixture *m_on = &m_app;
+    std::optional<TestTls> m_tls;
+    std::unique_ptr<FakeEskra> m_school;
+    std::unique_ptr<AppFixture> m_signedIn;
 
-    QQuickItem *item(const char *name) const { return m_app.item(QLatin1String(name)); }
+    QQuickItem *item(const char *name) const { return m_on->item(QLatin1String(name)); }
     QString text(const char *name) const
     {
         QQuickItem *i = item(name);
         return i ? i->property("text").toString() : QStringLiteral("<no %1>").arg(QLatin1String(name));
     }
     QObject *shell() const { return item("mainShell"); }
-    AppState &state() const { return m_app.app->state(); }
+    AppState &state() const { return m_on->app->state(); }
 
     // The theme's colour of that name.
     QColor themeColor(const char *name) const
@@ -68,6 +80,52 @@ class TestSchedule : public QObject
         QTest::keyClick(m_app.window(), key);
     }
 
+    // The title bar's calendar menu from the keyboard: Space opens it, Down
+    // walks to the entry (1: keep a file up to date, 2: export once), Space chooses.
+    void chooseFromCalendarMenu(int entry)
+    {
+        QQuickItem *button = item("exportCalendar");
+        QVERIFY(AppFixture::shown(button));
+        button->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_on->window(), Qt::Key_Space);
+        QTRY_VERIFY(AppFixture::shown(item("keepCalendarFile")));
+        for (int i = 0; i < entry; ++i)
+            QTest::keyClick(m_on->window(), Qt::Key_Down);
+        QQuickItem *chosen = item(entry == 1 ? "keepCalendarFile" : "exportCalendarOnce");
+        QTRY_VERIFY(chosen->hasActiveFocus());
+        QTest::keyClick(m_on->window(), Qt::Key_Space);
+        QTRY_VERIFY(!AppFixture::shown(item("keepCalendarFile")));
+    }
+
+    // The app signed in to the school stand-in on Wednesday 26 March 2025, in
+    // place of the sample school's.
+    void startSignedIn()
+    {
+        m_app.stop();
+        m_tls = TestTls::generate();
+        QVERIFY(m_tls);
+        m_school = std::make_unique<FakeEskra>();
+        m_school->setFixtureDir(QStringLiteral(TOLLO_FIXTURES "/eskra"));
+        QVERIFY(m_school->start(*m_tls));
+        m_signedIn = std::make_unique<AppFixture>();
+        AppFixture &app = *m_signedIn;
+        app.school = EskraConnection{m_school->origin(), {m_tls->certificate}, 5s, 5s};
+        app.secretService = QStringLiteral("TolloScheduleSignedIn-%1").arg(QCoreApplication::applicationPid());
+        StorageOptions options;
+        options.settingsFile = app.dir.filePath(QStringLiteral("prefs.ini"));
+        options.directory = app.dir.filePath(QStringLiteral("data"));
+        QDir().mkpath(*options.directory);
+        options.secretService = app.secretService;
+        {
+            AuthStore auth(Storage::open(options));
+            awaitSync(auth.save(QString::fromLatin1(FakeEskra::defaultToken)));
+        }
+        QVERIFY(app.start(SchoolTime::fromWall(2025, 3, 26, 9, 0)));
+        QTRY_VERIFY_WITH_TIMEOUT(!app.app->state().refreshing() && app.app->state().lastUpdated(), 20000);
+        app.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(app.window()));
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -79,10 +137,19 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(m_app.window()));
     }
 
-    void cleanupTestCase() { m_app.stop(); }
+    void cleanupTestCase()
+    {
+        m_app.stop();
+        if (m_signedIn) {
+            awaitSync(m_signedIn->app->auth().clear());
+            m_signedIn->stop();
+        }
+    }
 
     void init()
     {
+        if (!m_app.app)
+            return;
         setLook(1280, false, LanguageChoice::en);
         showTab();
         press(Qt::Key_Home);
@@ -338,10 +405,7 @@ private Q_SLOTS:
     void exportFromTheTitleBar()
     {
         setLook(1280, false, LanguageChoice::en);
-        QQuickItem *button = item("exportCalendar");
-        QVERIFY(AppFixture::shown(button));
-        button->forceActiveFocus(Qt::TabFocusReason);
-        QTest::keyClick(m_app.window(), Qt::Key_Space);
+        chooseFromCalendarMenu(2);
         QTRY_VERIFY(AppFixture::shown(item("exportPath")));
         QVERIFY(item("exportPath")->hasActiveFocus());
         QVERIFY(item("exportPath")->property("text").toString().endsWith(QStringLiteral("school-calendar.ics")));
@@ -352,8 +416,7 @@ private Q_SLOTS:
 
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("school.ics"));
-        button->forceActiveFocus(Qt::TabFocusReason);
-        QTest::keyClick(m_app.window(), Qt::Key_Space);
+        chooseFromCalendarMenu(2);
         QTRY_VERIFY(AppFixture::shown(item("exportPath")));
         item("exportPath")->setProperty("text", file);
         QTest::keyClick(m_app.window(), Qt::Key_Return);
@@ -374,10 +437,8 @@ private Q_SLOTS:
         const QString documents = home.filePath(QStringLiteral("Documents"));
         QVERIFY2(!QFileInfo::exists(documents), "the test's home has no documents folder");
         const auto cleanup = qScopeGuard([&] { QDir(documents).removeRecursively(); });
-        QQuickItem *button = item("exportCalendar");
         const auto openDialog = [&] {
-            button->forceActiveFocus(Qt::TabFocusReason);
-            QTest::keyClick(m_app.window(), Qt::Key_Space);
+            chooseFromCalendarMenu(2);
             QTRY_VERIFY(AppFixture::shown(item("exportPath")));
             QTRY_VERIFY(item("exportPath")->hasActiveFocus());
         };
@@ -444,9 +505,7 @@ private Q_SLOTS:
         QVERIFY(portal.start());
         QTemporaryDir dir;
         portal.choice = dir.filePath(QStringLiteral("picked.ics"));
-        QQuickItem *button = item("exportCalendar");
-        button->forceActiveFocus(Qt::TabFocusReason);
-        QTest::keyClick(m_app.window(), Qt::Key_Space);
+        chooseFromCalendarMenu(2);
         QTRY_VERIFY(QFileInfo(portal.choice).size() > 0);
         QCOMPARE(portal.asked.size(), 1);
         QCOMPARE(portal.asked[0].title, QStringLiteral("Export to calendar…"));
@@ -458,8 +517,7 @@ private Q_SLOTS:
         QVERIFY(!AppFixture::shown(item("exportPath")));
 
         portal.choice.clear();
-        button->forceActiveFocus(Qt::TabFocusReason);
-        QTest::keyClick(m_app.window(), Qt::Key_Space);
+        chooseFromCalendarMenu(2);
         QTRY_COMPARE(portal.asked.size(), 2);
         QTest::qWait(300);
         QVERIFY(!AppFixture::shown(item("exportPath")));
@@ -532,6 +590,73 @@ private Q_SLOTS:
             QTest::keyClick(m_app.window(), Qt::Key_Escape);
             QTRY_VERIFY(!AppFixture::shown(item("lessonTitle")));
         }
+    }
+
+    // The sample school has no file to keep: the dialog says why and its switch stays off.
+    void keepingAFileNeedsTheSchool()
+    {
+        setLook(1280, false, LanguageChoice::en);
+        showTab();
+        chooseFromCalendarMenu(1);
+        QTRY_VERIFY(AppFixture::shown(item("feedSwitch")));
+        QVERIFY(!item("feedSwitch")->isEnabled());
+        QVERIFY(!item("feedSwitch")->property("checked").toBool());
+        QVERIFY(!AppFixture::shown(item("feedAddress")));
+        QTest::keyClick(m_app.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!AppFixture::shown(item("feedSwitch")));
+        QVERIFY(!QFileInfo::exists(Storage::instance().filePath(QString::fromLatin1(CalendarFeed::folder))));
+    }
+
+    // Signed in to the school stand-in, the student turns the file on from
+    // the keyboard: the dialog gives its file:// address (Copy puts it on the
+    // clipboard), the file holds the timetable, and the desktop's calendar
+    // can be added where its service is installed. Pictured in both
+    // languages, narrow and dark, wide and light. Last: it ends the sample school's app.
+    void keepACalendarFileUpToDate_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("language");
+        QTest::newRow("wide-light-en") << 1280 << false << int(LanguageChoice::en);
+        QTest::newRow("wide-light-pl") << 1280 << false << int(LanguageChoice::pl);
+        QTest::newRow("narrow-dark-en") << 360 << true << int(LanguageChoice::en);
+        QTest::newRow("narrow-dark-pl") << 360 << true << int(LanguageChoice::pl);
+    }
+
+    void keepACalendarFileUpToDate()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        QFETCH(int, language);
+        if (!m_signedIn)
+            startSignedIn();
+        QVERIFY(m_signedIn);
+        m_on = m_signedIn.get();
+        m_signedIn->setLook(width, dark, LanguageChoice(language), width < 840 ? 560 : 800);
+        showTab();
+        chooseFromCalendarMenu(1);
+        QQuickItem *feedSwitch = item("feedSwitch");
+        QTRY_VERIFY(AppFixture::shown(feedSwitch));
+        QTRY_VERIFY(feedSwitch->hasActiveFocus());
+        AppState &signedIn = state();
+        const QString path = CalendarFeed::path(signedIn);
+        QVERIFY(!path.isEmpty());
+        if (!feedSwitch->property("checked").toBool())
+            QTest::keyClick(m_on->window(), Qt::Key_Space);
+        QTRY_VERIFY(AppFixture::shown(item("feedAddress")));
+        QCOMPARE(item("feedAddress")->property("text").toString(), QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("UID:event-L-100"));
+        QCOMPARE(AppFixture::shown(item("feedDesktopSwitch")), CalendarFeed::desktopAvailable());
+        item("feedCopy")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_on->window(), Qt::Key_Space);
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
+        QVERIFY(!item("feedProblem")->isVisible());
+        AppFixture::screenshot(m_on->window(), QStringLiteral("calendar-file-") + QLatin1String(QTest::currentDataTag()));
+        item("feedDone")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_on->window(), Qt::Key_Space);
+        QTRY_VERIFY(!AppFixture::shown(item("feedSwitch")));
     }
 };
 

@@ -1,5 +1,7 @@
 #include "app_state.h"
 
+#include "calendar_feed.h"
+
 #include "await_sync.h"
 #include "demo.h"
 #include "eskra_client.h"
@@ -13,6 +15,7 @@
 #include <QCoroSignal>
 #include <QCoroTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -243,6 +246,63 @@ private Q_SLOTS:
         awaitSync(state->dismissChanges());
         QVERIFY(state->changes().isEmpty());
         QVERIFY(ChangeTracker::pending().isEmpty());
+    }
+
+    // The school sends two assignments without an id. Across a restart against
+    // the same answer they stay the same assignments: no change alert, the
+    // one marked finished stays finished, and the calendar file kept up to
+    // date says the same (the same UIDs, not even rewritten).
+    void homeworkWithoutIdAcrossARestart()
+    {
+        m_server->setFixture(QStringLiteral("my_homework_list"), R"({"data": {"rowsData": [
+            {"homework_name": "Reading log: chapter 7", "ci_name": "History", "hw_type": "H", "deadline": "2025-04-02 23:59"},
+            {"homework_name": "Poster", "ci_name": "Art", "hw_type": "H", "deadline": "2025-04-04 23:59"},
+            {"id": "hw-1", "homework_name": "Lab report", "ci_name": "Physics", "deadline": "2025-04-03 23:59"}]}})");
+        m_storage->preferences().setValue(QLatin1String(PrefKeys::calendarSyncEnabled), true);
+        const auto cleanup = qScopeGuard([this] { CalendarFeed::removeFiles(); });
+        QList<QList<ChangeItem>> told;
+        const auto run = [&] {
+            auto state = makeState();
+            state->onRefreshed = [&](QList<ChangeItem> news) -> QCoro::Task<void> {
+                told.append(news);
+                co_return;
+            };
+            awaitSync(state->load());
+            awaitSync(state->refresh());
+            return state;
+        };
+        const auto reading = [](const AppState &state) {
+            const QList<Homework> all = state.homework();
+            const auto it = std::find_if(all.begin(), all.end(), [](const Homework &h) { return h.title == QStringLiteral("Reading log: chapter 7"); });
+            return it == all.end() ? QString() : it->id;
+        };
+        QString id;
+        QByteArray calendar;
+        {
+            auto state = run();
+            id = reading(*state);
+            QVERIFY(!id.isEmpty());
+            state->markHomeworkDone(id);
+            QFile file(CalendarFeed::path(*state));
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+            calendar = file.readAll();
+        }
+        // Its deadline is gone from the calendar; the poster's is there.
+        QVERIFY(!calendar.contains("deadline-" + id.toLatin1()));
+        QCOMPARE(calendar.count("UID:deadline-"), 2);
+
+        m_now = m_now.addSecs(3600);
+        auto state = run();
+        QCOMPARE(told.size(), 2);
+        QCOMPARE(told[1], QList<ChangeItem>());
+        QVERIFY(state->changes().isEmpty());
+        QCOMPARE(reading(*state), id);
+        QVERIFY(state->dismissed().contains(id));
+        const QList<Homework> open = state->openHomework();
+        QVERIFY(std::none_of(open.begin(), open.end(), [&](const Homework &h) { return h.id == id; }));
+        QFile file(CalendarFeed::path(*state));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), calendar);
     }
 
     void restartOfflineShowsTheSnapshot()

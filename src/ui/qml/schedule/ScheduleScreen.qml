@@ -76,16 +76,40 @@ Page {
             id: exportButton
             objectName: "exportCalendar"
             contentItem: Icon { name: "file_download"; color: Theme.onSurface }
-            Accessible.name: qsTr("Export to calendar…")
+            Accessible.name: qsTr("Calendar")
+            Accessible.role: Accessible.ButtonMenu
             Accessible.onPressAction: clicked()
-            onClicked: {
-                exportDialog.suggestion = schedule.exportSuggestion()
-                exportDialog.start()
-            }
+            onClicked: exportMenu.opened ? exportMenu.close() : exportMenu.open()
             FocusRing { shown: exportButton.visualFocus; radius: height / 2 }
             TolloToolTip {
-                visible: exportButton.hovered || exportButton.visualFocus
+                visible: (exportButton.hovered || exportButton.visualFocus) && !exportMenu.opened
                 text: exportButton.Accessible.name
+            }
+
+            // Menus stay inside the window: it opens toward the left of the button.
+            Menu {
+                id: exportMenu
+                objectName: "exportMenu"
+                x: exportButton.width - width
+                y: exportButton.height + 4
+                margins: 8
+                MenuItem {
+                    objectName: "keepCalendarFile"
+                    text: qsTr("Keep a calendar file up to date…")
+                    Accessible.name: text
+                    onTriggered: feedDialog.open()
+                    Accessible.onPressAction: triggered()
+                }
+                MenuItem {
+                    objectName: "exportCalendarOnce"
+                    text: qsTr("Export to calendar…")
+                    Accessible.name: text
+                    onTriggered: {
+                        exportDialog.suggestion = schedule.exportSuggestion()
+                        exportDialog.start()
+                    }
+                    Accessible.onPressAction: triggered()
+                }
             }
         }
     }
@@ -370,12 +394,16 @@ Page {
     ExportDialog {
         id: exportDialog
         title: qsTr("Export to calendar…")
-        description: qsTr("Lessons of the weeks you have opened, exams and open deadlines, as a file your calendar can import. Importing a newer file updates the entries and cancels the ones that are gone.")
+        description: qsTr("This week and the next three, any other week you have opened, exams and open deadlines, as a file to import into a new calendar. Calendars skip the entries they already hold, so importing a newer file later does not change them: to keep a calendar in step, use “Keep a calendar file up to date” instead.")
         // Cleared first: the note's seconds start again when a second save reads like the first.
         onSaveRequested: path => {
             exportNote.text = ""
             exportNote.text = schedule.exportCalendar(path)
         }
+    }
+
+    CalendarFeedDialog {
+        id: feedDialog
     }
 
     UndoBar {

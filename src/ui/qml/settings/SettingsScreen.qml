@@ -259,6 +259,20 @@ Page {
             }
 
             ListSection {
+                objectName: "calendarSection"
+                visible: !screenModel.demo
+                title: qsTr("Calendar")
+                SettingsRow {
+                    objectName: "calendarFileRow"
+                    iconName: "event"
+                    title: qsTr("Keep a calendar file up to date")
+                    subtitle: calendarFeed.on ? qsTr("On: your calendar follows every change") : qsTr("Off")
+                    chevron: true
+                    onClicked: calendarFeedDialog.open()
+                }
+            }
+
+            ListSection {
                 objectName: "tutorSection"
                 title: qsTr("AI Tutor")
                 SettingsRow {
@@ -448,6 +462,15 @@ Page {
     // Tab through the rows: the one with the focus is always in view.
     ScrollIntoView {
         flickable: flick
+    }
+
+    CalendarFeedModel {
+        id: calendarFeed
+        scope: AppScope
+    }
+
+    CalendarFeedDialog {
+        id: calendarFeedDialog
     }
 
     AccentPickerDialog {
