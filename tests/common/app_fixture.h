@@ -52,6 +52,22 @@ public:
         return QTest::qWaitForWindowExposed(app->window());
     }
 
+    // Signed in to `school` with `token` (as the sign-in leaves it), then started.
+    bool startSignedIn(const EskraConnection &to, const QString &token, const QDateTime &clock)
+    {
+        school = to;
+        StorageOptions options;
+        options.settingsFile = dir.filePath(QStringLiteral("prefs.ini"));
+        options.directory = dir.filePath(QStringLiteral("data"));
+        QDir().mkpath(*options.directory);
+        options.secretService = secretService;
+        {
+            AuthStore auth(Storage::open(options));
+            awaitSync(auth.save(token));
+        }
+        return start(clock);
+    }
+
     void stop()
     {
         app.reset();

@@ -109,18 +109,9 @@ class TestSchedule : public QObject
         QVERIFY(m_school->start(*m_tls));
         m_signedIn = std::make_unique<AppFixture>();
         AppFixture &app = *m_signedIn;
-        app.school = EskraConnection{m_school->origin(), {m_tls->certificate}, 5s, 5s};
         app.secretService = QStringLiteral("TolloScheduleSignedIn-%1").arg(QCoreApplication::applicationPid());
-        StorageOptions options;
-        options.settingsFile = app.dir.filePath(QStringLiteral("prefs.ini"));
-        options.directory = app.dir.filePath(QStringLiteral("data"));
-        QDir().mkpath(*options.directory);
-        options.secretService = app.secretService;
-        {
-            AuthStore auth(Storage::open(options));
-            awaitSync(auth.save(QString::fromLatin1(FakeEskra::defaultToken)));
-        }
-        QVERIFY(app.start(SchoolTime::fromWall(2025, 3, 26, 9, 0)));
+        QVERIFY(app.startSignedIn(EskraConnection{m_school->origin(), {m_tls->certificate}, 5s, 5s}, QString::fromLatin1(FakeEskra::defaultToken),
+                                  SchoolTime::fromWall(2025, 3, 26, 9, 0)));
         QTRY_VERIFY_WITH_TIMEOUT(!app.app->state().refreshing() && app.app->state().lastUpdated(), 20000);
         app.window()->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(app.window()));
