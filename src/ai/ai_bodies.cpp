@@ -67,7 +67,8 @@ Json openAIMessage(const AiChatMessage &m)
     return message;
 }
 
-Json openAIBody(const std::optional<QString> &context, const QList<AiChatMessage> &messages, const QString &model, const QString &system)
+Json openAIBody(const std::optional<QString> &context, const QList<AiChatMessage> &messages, const QString &model, const QString &system,
+                AiProvider provider)
 {
     Json list = Json::array();
     list.push_back(Json{{"role", "system"}, {"content", str(system)}});
@@ -93,6 +94,10 @@ Json openAIBody(const std::optional<QString> &context, const QList<AiChatMessage
     Json body = Json::object();
     body["model"] = str(model);
     body["max_completion_tokens"] = maxOutputTokens;
+    // The compatible layers of home model servers read only the older name;
+    // without it a looping small model writes until its context is full.
+    if (provider == AiProvider::local)
+        body["max_tokens"] = maxOutputTokens;
     body["messages"] = std::move(list);
     if (AiService::openAIReasons(model))
         body["reasoning_effort"] = "low";
@@ -295,7 +300,7 @@ Json AiService::bodyFor(AiProvider provider, const std::optional<QString> &conte
     if (block && block->trimmed().isEmpty())
         block.reset();
     switch (aiProviderWire(provider).format) {
-    case AiWireFormat::openai: return openAIBody(block, sent, model, fullSystem);
+    case AiWireFormat::openai: return openAIBody(block, sent, model, fullSystem, provider);
     case AiWireFormat::claude: return claudeBody(block, sent, model, fullSystem);
     case AiWireFormat::gemini: break;
     }

@@ -17,7 +17,12 @@ bool isLoopbackHost(const QString &host)
     return false;
 }
 
-Check check(const QString &text)
+namespace {
+
+// What a student pastes is often a whole endpoint from a server's read-me.
+const QLatin1String endpoints[] = {QLatin1String("/chat/completions"), QLatin1String("/completions"), QLatin1String("/models")};
+
+QUrl parsed(const QString &text)
 {
     QString typed = text.trimmed();
     if (typed.isEmpty())
@@ -25,14 +30,48 @@ Check check(const QString &text)
     // "localhost:8080/v1" would otherwise read as the scheme "localhost".
     if (!typed.contains(QLatin1String("://")))
         typed.prepend(QLatin1String("http://"));
-    QUrl url(typed, QUrl::StrictMode);
+    return QUrl(typed, QUrl::StrictMode);
+}
+
+bool listensEverywhere(const QString &host)
+{
+    const QHostAddress address(host);
+    return address == QHostAddress(QHostAddress::AnyIPv4) || address == QHostAddress(QHostAddress::AnyIPv6);
+}
+
+} // namespace
+
+QString withLocalhost(const QString &text)
+{
+    QUrl url = parsed(text);
+    if (!url.isValid() || !listensEverywhere(url.host()))
+        return QString();
+    url.setHost(QStringLiteral("localhost"));
+    return url.toString(QUrl::FullyEncoded);
+}
+
+Check check(const QString &text)
+{
+    QUrl url = parsed(text);
     const QString scheme = url.scheme();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty()
         || !url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment())
         return {};
     QString path = url.path();
-    while (path.endsWith(QLatin1Char('/')))
-        path.chop(1);
+    const auto trimSlashes = [&] {
+        while (path.endsWith(QLatin1Char('/')))
+            path.chop(1);
+    };
+    trimSlashes();
+    for (const QLatin1String endpoint : endpoints) {
+        if (path.endsWith(endpoint, Qt::CaseInsensitive)) {
+            path.chop(endpoint.size());
+            trimSlashes();
+            break;
+        }
+    }
+    if (listensEverywhere(url.host()))
+        return {Problem::listenAddress, QString()};
     // The servers answer the common chat API under /v1.
     url.setPath(path.isEmpty() ? QStringLiteral("/v1") : path);
     if (scheme == QLatin1String("http") && !isLoopbackHost(url.host()))

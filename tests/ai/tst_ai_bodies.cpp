@@ -361,6 +361,11 @@ void TestAiBodies::bodies_data()
         << int(AiProvider::openai) << "gpt-4o" << std::optional<QString>(" \n\t") << QList{user("hi")}
         << R"({"model":"gpt-4o","max_completion_tokens":16384,"messages":[{"role":"system","content":"$SYS"},)"
            R"({"role":"user","content":"hi"}]})";
+    // A model server at home reads only the older length field: both go.
+    QTest::newRow("local: both length fields")
+        << int(AiProvider::local) << "tutor-small:3b" << ctx << QList{user("hi")}
+        << R"({"model":"tutor-small:3b","max_completion_tokens":16384,"max_tokens":16384,"messages":[{"role":"system","content":"$SYS"},)"
+           R"({"role":"user","content":[{"type":"text","text":"hi"},{"type":"text","text":"CTX"}]}]})";
 
     // Claude
     QTest::newRow("claude: cache markers on a plain question")

@@ -117,7 +117,15 @@ private Q_SLOTS:
         refused("http to a name that begins like 127", "http://127.0.0.1.example.net/v1", P::plainHttpElsewhere);
         refused("http to a name ending in localhost", "http://evil-localhost/v1", P::plainHttpElsewhere);
         refused("http to a mapped IPv4 that is not loopback", "http://[::ffff:10.0.0.1]/v1", P::plainHttpElsewhere);
-        refused("http to every address", "http://0.0.0.0:11434/v1", P::plainHttpElsewhere);
+        // What a server prints as it starts, pasted whole.
+        ok("a pasted chat endpoint", "http://localhost:8080/v1/chat/completions", "http://localhost:8080/v1");
+        ok("a pasted endpoint with a slash", "localhost:8080/v1/chat/completions/", "http://localhost:8080/v1");
+        ok("a pasted model list", "http://127.0.0.1:1234/v1/models", "http://127.0.0.1:1234/v1");
+        ok("a pasted endpoint without a version", "http://localhost:8080/chat/completions", "http://localhost:8080/v1");
+        ok("a pasted endpoint under a prefix", "https://models.school.example/api/v1/Chat/Completions", "https://models.school.example/api/v1");
+        refused("every address, as servers print it", "http://0.0.0.0:11434/v1", P::listenAddress);
+        refused("every IPv6 address", "http://[::]:8000/v1", P::listenAddress);
+        refused("every address over https", "https://0.0.0.0:8443/v1", P::listenAddress);
         refused("empty", "   ", P::invalid);
         refused("another scheme", "ftp://localhost/v1", P::invalid);
         refused("a login in the address", "http://me:secret@localhost:11434/v1", P::invalid);
@@ -138,6 +146,13 @@ private Q_SLOTS:
             // What is kept reads back the same, and may carry a key.
             QCOMPARE(ServerAddress::check(checked.normalized).normalized, normalized);
             QVERIFY(ServerAddress::mayCarryKey(QUrl(checked.normalized)));
+        }
+        // A listen-everywhere address is offered back with localhost, which then passes.
+        const QString offered = ServerAddress::withLocalhost(typed);
+        QCOMPARE(offered.isEmpty(), checked.problem != ServerAddress::Problem::listenAddress);
+        if (!offered.isEmpty()) {
+            QVERIFY(offered.contains(QLatin1String("://localhost")));
+            QVERIFY(ServerAddress::check(offered).ok());
         }
     }
 };
