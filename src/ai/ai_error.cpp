@@ -10,9 +10,10 @@ QString aiErrorKindName(AiErrorKind kind)
     case AiErrorKind::refused: return QStringLiteral("refused");
     case AiErrorKind::truncated: return QStringLiteral("truncated");
     case AiErrorKind::offline: return QStringLiteral("offline");
-    case AiErrorKind::timedOut: break;
+    case AiErrorKind::timedOut: return QStringLiteral("timedOut");
+    case AiErrorKind::serverStopped: break;
     }
-    return QStringLiteral("timedOut");
+    return QStringLiteral("serverStopped");
 }
 
 AiException::AiException(AiErrorKind kind, std::optional<int> status, std::optional<QString> message, std::optional<QString> partial)

@@ -7,7 +7,9 @@
 #include <stdexcept>
 #include <string>
 
-enum class AiErrorKind { noKey, http, badResponse, network, refused, truncated, offline, timedOut };
+// serverStopped: a model server on the student's computer closed the
+// connection in the middle of its answer (it crashed or ran out of memory).
+enum class AiErrorKind { noKey, http, badResponse, network, refused, truncated, offline, timedOut, serverStopped };
 QString aiErrorKindName(AiErrorKind kind);
 
 // The one failure of an AI provider. Its texts never carry the key.
@@ -22,7 +24,7 @@ public:
     const std::optional<int> &status() const { return m_status; }
     // The provider's message (http) or the transport's (network).
     const std::optional<QString> &message() const { return m_message; }
-    // For truncated: the answer received before the stop.
+    // For truncated and serverStopped: the answer received before the stop.
     const std::optional<QString> &partial() const { return m_partial; }
 
     // "AiException(http 429)"

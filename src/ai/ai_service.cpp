@@ -17,6 +17,7 @@
 
 #include <coroutine>
 #include <deque>
+#include <limits>
 
 namespace {
 
@@ -84,9 +85,12 @@ public:
 
     // firstLineLimit: from the headers to the first line of a streamed
     // body, when that may take longer than the idle limit between lines.
+    // wholeCap: the most bytes a successful whole body may hold.
     ReplyReader(QNetworkReply *reply, std::optional<std::chrono::milliseconds> headersLimit, std::chrono::milliseconds bodyLimit,
-                BodyMode mode, std::optional<std::chrono::milliseconds> firstLineLimit = std::nullopt)
+                BodyMode mode, std::optional<std::chrono::milliseconds> firstLineLimit = std::nullopt,
+                qsizetype wholeCap = std::numeric_limits<qsizetype>::max())
         : m_reply(reply)
+        , m_wholeCap(wholeCap)
         , m_bodyLimit(bodyLimit)
         , m_firstLineLimit(firstLineLimit.value_or(bodyLimit))
         , m_mode(mode)
@@ -218,6 +222,11 @@ private:
             if (isError() && m_body.size() >= errorBodyCap) {
                 m_body.truncate(errorBodyCap);
                 stopReading();
+            } else if (!isError() && m_body.size() > m_wholeCap) {
+                // An answer this large is no answer of a provider.
+                m_overlong = true;
+                m_body.clear();
+                stopReading();
             }
             return;
         }
@@ -291,6 +300,7 @@ private:
     }
 
     QPointer<QNetworkReply> m_reply;
+    qsizetype m_wholeCap;
     QTimer m_timer;
     std::chrono::milliseconds m_bodyLimit;
     std::chrono::milliseconds m_firstLineLimit;
@@ -450,7 +460,8 @@ QNetworkRequest AiService::networkRequest(const AiRequest &request) const
 }
 
 QCoro::AsyncGenerator<QString> AiService::stream(QString key, QList<AiChatMessage> messages, QString model, AiProvider provider,
-                                                 QString system, std::optional<QString> context)
+                                                 QString system, std::optional<QString> context,
+                                                 std::function<void(const QString &)> reasoning)
 {
     if (key.isEmpty() && aiProviderWire(provider).keyRequired)
         throw AiException(AiErrorKind::noKey);
@@ -479,18 +490,42 @@ QCoro::AsyncGenerator<QString> AiService::stream(QString key, QList<AiChatMessag
     }
 
     SseReplyParser parser(aiProviderWire(provider).format);
+    // Models on the student's computer often write their reasoning into the answer.
+    parser.setSplitsThinkTags(local);
+    const auto failed = [&] {
+        try {
+            reader->throwIfFailed(key, *m_network);
+        } catch (const AiException &e) {
+            // A server on this computer that drops the connection mid-answer has stopped.
+            if (local && e.kind() == AiErrorKind::offline)
+                throw AiException(AiErrorKind::serverStopped, std::nullopt, std::nullopt, parser.text());
+            throw;
+        }
+    };
     for (;;) {
         if (auto line = reader->takeLine()) {
-            if (auto piece = parser.line(strictUtf8(*line)))
+            auto piece = parser.line(strictUtf8(*line));
+            if (parser.text().size() + parser.reasoning().size() > m_connection.answerCap)
+                throw AiException(AiErrorKind::badResponse);
+            if (QString thought = parser.takeReasoningPiece(); !thought.isEmpty() && reasoning)
+                reasoning(thought);
+            if (piece)
                 co_yield *piece;
             continue;
         }
         if (reader->finished()) {
-            reader->throwIfFailed(key, *m_network);
+            failed();
             break;
         }
         co_await reader->change();
     }
+    if (auto rest = parser.flush())
+        co_yield *rest;
+    // Every model server ends a reply with its stop reason and the end mark;
+    // a body without either was cut off, and the connection may even have
+    // closed as if all were well.
+    if (local && !parser.errorMessage() && !parser.finishReason() && !parser.sawDone())
+        throw AiException(AiErrorKind::serverStopped, std::nullopt, std::nullopt, parser.text());
     parser.finish();
 }
 
@@ -509,8 +544,8 @@ QCoro::Task<QStringList> AiService::listModels(AiProvider provider, QString key)
 {
     const AiRequest request = modelListRequest(provider, key);
     checkDestination(request);
-    ReaderPtr reader(new ReplyReader(m_network->get(networkRequest(request)), std::nullopt, m_connection.modelListTimeout,
-                                     ReplyReader::BodyMode::whole));
+    ReaderPtr reader(new ReplyReader(m_network->get(networkRequest(request)), m_connection.modelListHeadersTimeout,
+                                     m_connection.modelListTimeout, ReplyReader::BodyMode::whole, std::nullopt, m_connection.wholeBodyCap));
     while (!reader->finished())
         co_await reader->change();
     if (!reader->headersIn() || isSuccess(reader->status()) || reader->timedOut())
@@ -529,7 +564,8 @@ QCoro::Task<QByteArray> AiService::fetch(AiRequest request, QString key)
     checkDestination(request);
     QNetworkReply *reply = request.method == "GET" ? m_network->get(networkRequest(request))
                                                    : m_network->post(networkRequest(request), request.body);
-    ReaderPtr reader(new ReplyReader(reply, m_connection.plainHeadersTimeout, m_connection.plainBodyTimeout, ReplyReader::BodyMode::whole));
+    ReaderPtr reader(new ReplyReader(reply, m_connection.plainHeadersTimeout, m_connection.plainBodyTimeout, ReplyReader::BodyMode::whole,
+                                     std::nullopt, m_connection.wholeBodyCap));
     while (!reader->headersIn() && !reader->finished())
         co_await reader->change();
     if (!reader->headersIn())

@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -69,6 +70,14 @@ struct AiConnection {
     // first have to load gigabytes from disk and read the long system prompt
     // at CPU speed, minutes before its first token on a laptop.
     std::chrono::milliseconds localHeadersTimeout{600'000};
+    // The headers of a model list: a server that takes the connection and
+    // never answers must not keep the settings screen waiting.
+    std::chrono::milliseconds modelListHeadersTimeout{30'000};
+    // The most a whole answer body (a model list, a search answer) may hold,
+    // in bytes, and the most text (answer and reasoning) one streamed reply
+    // may bring, in characters. A mis-set server cannot fill the memory.
+    qsizetype wholeBodyCap = 32 * 1024 * 1024;
+    qsizetype answerCap = 4 * 1024 * 1024;
 };
 
 // Builds provider requests, streams replies, tests a key and lists models.
@@ -114,8 +123,11 @@ public:
     // The reply's pieces as they arrive. Nothing is sent before the first
     // begin(); destroying the generator stops reading and drops the connection.
     // Fails with AiException, or MalformedTextError for bytes that are not UTF-8.
+    // The model's reasoning, where it streams any, goes to `reasoning` piece by
+    // piece and never among the answer's pieces.
     QCoro::AsyncGenerator<QString> stream(QString key, QList<AiChatMessage> messages, QString model, AiProvider provider,
-                                          QString system, std::optional<QString> context = std::nullopt);
+                                          QString system, std::optional<QString> context = std::nullopt,
+                                          std::function<void(const QString &)> reasoning = {});
     // The connection test: the whole reply to `messages`, never empty.
     QCoro::Task<QString> send(QString key, QList<AiChatMessage> messages, QString model, AiProvider provider);
     QCoro::Task<QStringList> listModels(AiProvider provider, QString key);

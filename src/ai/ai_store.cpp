@@ -9,6 +9,9 @@
 
 namespace {
 
+// The model ids the local server listed at the last look.
+constexpr auto localModelsKey = "ai_local_models";
+
 QString modelKey(AiProvider provider)
 {
     return QString::fromLatin1(PrefKeys::aiModelPrefix) + aiProviderName(provider);
@@ -43,6 +46,19 @@ AiStore::AiStore(Storage &storage, QObject *parent)
     // An address edited by hand into something unsafe falls back to the default.
     const auto server = ServerAddress::check(prefs.value(QString::fromLatin1(PrefKeys::aiLocalServer)).toString());
     m_localServer = server.ok() ? server.normalized : QString::fromUtf8(BuildConfig::localAiServer);
+    m_localModels = prefs.value(QString::fromLatin1(localModelsKey)).toStringList();
+}
+
+void AiStore::setLocalModels(const QStringList &ids)
+{
+    if (ids == m_localModels)
+        return;
+    m_localModels = ids;
+    if (ids.isEmpty())
+        m_storage.preferences().remove(QString::fromLatin1(localModelsKey));
+    else
+        m_storage.preferences().setValue(QString::fromLatin1(localModelsKey), ids);
+    Q_EMIT changed();
 }
 
 bool AiStore::ready() const
@@ -64,6 +80,9 @@ QCoro::Task<void> AiStore::setLocalServer(QString address)
     m_hasKey.insert(AiProvider::local, false);
     m_localServer = checked.normalized;
     m_storage.preferences().setValue(QString::fromLatin1(PrefKeys::aiLocalServer), m_localServer);
+    // Another server holds other models.
+    m_localModels.clear();
+    m_storage.preferences().remove(QString::fromLatin1(localModelsKey));
     Q_EMIT changed();
 }
 

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -42,6 +43,9 @@ public:
     bool ready() const;
     // The local server's API base, checked (see ServerAddress).
     const QString &localServer() const { return m_localServer; }
+    // The models the local server listed when it was last asked; the chat
+    // offers them without asking again.
+    const QStringList &localModels() const { return m_localModels; }
 
     // Records, for every provider, whether its account holds anything.
     QCoro::Task<void> load();
@@ -61,6 +65,8 @@ public:
     // Takes a checked address only. A key saved for the old address is
     // removed first: it never goes to a server it was not given for.
     QCoro::Task<void> setLocalServer(QString address);
+    // Remembers what the local server listed; another address forgets it.
+    void setLocalModels(const QStringList &ids);
 
     static QString keyAccount(AiProvider provider);
 
@@ -74,5 +80,6 @@ private:
     bool m_answerMode = true;
     bool m_automaticWebSearch = true;
     QString m_localServer;
+    QStringList m_localModels;
     QHash<AiProvider, bool> m_hasKey;
 };

@@ -65,6 +65,8 @@ Json toJson(const ChatMessage &m)
     }
     if (m.webSuggestions)
         j["webSuggestions"] = str(*m.webSuggestions);
+    if (!m.reasoning.isEmpty())
+        j["reasoning"] = str(m.reasoning);
     return j;
 }
 
@@ -114,6 +116,9 @@ ChatMessage chatMessageFromJson(const Json &j)
     const auto suggestions = j.find("webSuggestions");
     if (suggestions != j.end() && suggestions->is_string())
         m.webSuggestions = qstr(suggestions->get_ref<const std::string &>());
+    const auto reasoning = j.find("reasoning");
+    if (reasoning != j.end() && reasoning->is_string())
+        m.reasoning = qstr(reasoning->get_ref<const std::string &>());
     return m;
 }
 

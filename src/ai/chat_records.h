@@ -28,6 +28,9 @@ struct ChatMessage {
     std::optional<QList<TutorSourcePassage>> webPassages;
     // The provider's search-suggestion markup of such an answer.
     std::optional<QString> webSuggestions;
+    // What a reasoning model thought before it answered: shown folded above
+    // the answer, never part of it (not sent back, copied or exported).
+    QString reasoning;
 
     bool isUser() const { return role == QLatin1String("user"); }
     QList<TutorSource> citedSources() const;

@@ -30,6 +30,13 @@ QString searchUnavailableText(const L &l)
     return l.translate("ChatSession", "This answer needs a web search, which isn't available for this message. Turn on Automatic web search in Tutor settings and ask again with a text-only question.");
 }
 
+// The model server on the student's computer has no search tool at all.
+QString localSearchText(const L &l)
+{
+    return l.translate("ChatSession", "The tutor on this computer can't search the web. Ask without a web search, "
+                                      "or choose a cloud provider in Tutor settings.");
+}
+
 QString searchFailureText(const L &l, TutorSearchError kind)
 {
     if (kind == TutorSearchError::incomplete)
@@ -62,8 +69,50 @@ bool sendable(const ChatMessage &m)
 
 } // namespace
 
-QString aiErrorText(const L &l, const AiException &e)
+namespace {
+
+// A server's own message, as much of it as a line under the chat can hold.
+QString serverMessage(const AiException &e)
 {
+    const QString message = HtmlText::trim(e.message().value_or(QString()));
+    return message.size() > 400 ? message.left(399) + QChar(0x2026) : message;
+}
+
+// What is true of a model server on the student's computer; none where the
+// cloud wording holds.
+std::optional<QString> localErrorText(const L &l, const AiException &e, const QString &server)
+{
+    const QString status = QString::number(e.status().value_or(0));
+    const QString message = serverMessage(e);
+    switch (e.kind()) {
+    case AiErrorKind::offline:
+        return l.translate("ChatSession", "Nothing answers at %1. Start the program that runs your models, then try again.").arg(server);
+    case AiErrorKind::http: {
+        const int code = e.status().value_or(0);
+        if (code == 404) {
+            if (!message.isEmpty())
+                return l.translate("ChatSession", "The model server couldn't find the model or the address (404): %1").arg(message);
+            return l.translate("ChatSession", "The model server couldn't find the model or the address (404). Choose a model it holds in Tutor settings, and check the address.");
+        }
+        if (code >= 500) {
+            if (!message.isEmpty())
+                return l.translate("ChatSession", "The model server reported an error (%1): %2").arg(status, message);
+            return l.translate("ChatSession", "The model server reported an error (%1). Check the program that runs your models.").arg(status);
+        }
+        return std::nullopt;
+    }
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
+QString aiErrorText(const L &l, const AiException &e, AiProvider provider, const QString &server)
+{
+    if (provider == AiProvider::local) {
+        if (auto text = localErrorText(l, e, server))
+            return *text;
+    }
     const QString status = QString::number(e.status().value_or(0));
     switch (e.kind()) {
     case AiErrorKind::noKey: return l.translate("ChatSession", "No API key set. Add one in AI Tutor settings.");
@@ -95,6 +144,9 @@ QString aiErrorText(const L &l, const AiException &e)
         return l.translate("ChatSession", "The answer was cut off at the length limit before it was complete. Try again, or ask for something shorter.");
     case AiErrorKind::offline: return l.translate("ChatSession", "You're offline. Connect to Wi‑Fi or mobile data, then try again.");
     case AiErrorKind::timedOut: return l.translate("ChatSession", "The AI provider took too long to answer. Try again, or ask for a shorter answer.");
+    case AiErrorKind::serverStopped:
+        return l.translate("ChatSession", "The program that runs your models stopped in the middle of the answer. It may have run out of memory: "
+                                          "try a smaller model, or start the program again.");
     }
     return readFailureText(l);
 }
@@ -113,9 +165,11 @@ struct ChatSession::Turn {
     bool available = false;
     AiProvider provider = AiProvider::gemini;
     QString model;
+    QString server; // a model server's address
     std::optional<QString> key;
 
     bool polish() const { return strings->isPolish(); }
+    QString errorText(const AiException &e) const { return aiErrorText(*strings, e, provider, server); }
 };
 
 ChatSession::ChatSession(QString conversationId, AiConnection connection, QObject *parent)
@@ -391,7 +445,7 @@ std::optional<ChatSession::Turn> ChatSession::beginTurn(AiStore &ai, AppState &s
         return std::nullopt;
     }
     if (turn.asks && !turn.searches) {
-        m_error = searchUnavailableText(strings);
+        m_error = localSearchText(strings);
         m_busy = false;
         notify();
         return std::nullopt;
@@ -408,6 +462,7 @@ std::optional<ChatSession::Turn> ChatSession::beginTurn(AiStore &ai, AppState &s
 
     turn.provider = ai.provider();
     turn.model = ai.model();
+    turn.server = ai.localServer();
     return turn;
 }
 
@@ -423,7 +478,7 @@ QCoro::Task<std::optional<QCoro::AsyncGenerator<QString>>> ChatSession::openStre
     if (!self || gone())
         co_return Pieces();
     if ((!turn.key || turn.key->isEmpty()) && aiProviderWire(turn.provider).keyRequired) {
-        failTurn(chats, aiErrorText(*turn.strings, AiException(AiErrorKind::noKey)));
+        failTurn(chats, turn.errorText(AiException(AiErrorKind::noKey)));
         co_return Pieces();
     }
     if (turn.model.isEmpty()) {
@@ -441,8 +496,16 @@ QCoro::Task<std::optional<QCoro::AsyncGenerator<QString>>> ChatSession::openStre
     const QString context = TutorPrompt::turnContext(state, chats.hintsFirst(m_conversationId),
                                                      chats.previousChatContext(m_conversationId, turn.question), turn.question,
                                                      TutorSearchDecision::turnNote(turn.available));
-    m_service.setLocalServer(turn.ai->localServer());
-    co_return Pieces(m_service.stream(turn.key.value_or(QString()), messages, turn.model, turn.provider, system, context));
+    m_service.setLocalServer(turn.server);
+    // The model's reasoning goes beside the answer, into the same message.
+    const QPointer<ChatSession> session(this);
+    const auto thought = [session, &chats](const QString &piece) {
+        if (!session || session->gone())
+            return;
+        if (ChatMessage *p = session->placeholder(chats))
+            p->reasoning += piece;
+    };
+    co_return Pieces(m_service.stream(turn.key.value_or(QString()), messages, turn.model, turn.provider, system, context, thought));
 }
 
 QCoro::Task<std::optional<QString>> ChatSession::streamAnswer(Turn &turn, QCoro::AsyncGenerator<QString> &pieces)
@@ -479,18 +542,19 @@ QCoro::Task<std::optional<QString>> ChatSession::streamAnswer(Turn &turn, QCoro:
             }
         }
     } catch (const AiException &e) {
-        if (e.kind() == AiErrorKind::truncated && e.partial() && !e.partial()->isEmpty()) {
+        const bool cutOff = e.kind() == AiErrorKind::truncated || e.kind() == AiErrorKind::serverStopped;
+        if (cutOff && e.partial() && !e.partial()->isEmpty()) {
             // The cut-off answer stays, with the reason under it.
             if (alive()) {
                 if (ChatMessage *p = placeholder(chats))
                     p->text = *e.partial();
                 held.clear();
                 maybeMarker = false;
-                m_error = aiErrorText(*turn.strings, e);
+                m_error = turn.errorText(e);
                 chats.touch();
             }
         } else {
-            failure = aiErrorText(*turn.strings, e);
+            failure = turn.errorText(e);
         }
     } catch (...) {
         failure = readFailureText(*turn.strings);
@@ -519,7 +583,7 @@ QCoro::Task<void> ChatSession::finishTurn(Turn &turn, const QString &reply)
             auto search = webSearch(turn);
             co_await std::move(search);
         } else {
-            failTurn(chats, searchUnavailableText(*turn.strings));
+            failTurn(chats, turn.searches ? searchUnavailableText(*turn.strings) : localSearchText(*turn.strings));
         }
         co_return;
     }
@@ -574,7 +638,7 @@ QCoro::Task<void> ChatSession::webSearch(Turn &turn)
     } catch (const TutorSearchException &e) {
         failure = searchFailureText(strings, e.kind());
     } catch (const AiException &e) {
-        failure = aiErrorText(strings, e);
+        failure = turn.errorText(e);
     } catch (...) {
         failure = readFailureText(strings);
     }

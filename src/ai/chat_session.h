@@ -30,8 +30,10 @@ struct PendingAttachment {
     bool operator==(const PendingAttachment &) const = default;
 };
 
-// The text shown for a provider failure, in the language of `strings`.
-QString aiErrorText(const L &strings, const AiException &error);
+// The text shown for a provider failure, in the language of `strings`. For a
+// model server on the student's computer, `server` is the address asked.
+QString aiErrorText(const L &strings, const AiException &error, AiProvider provider = AiProvider::gemini,
+                    const QString &server = QString());
 
 // Runs one open tutor conversation: stores the student's message, decides
 // whether the turn searches the web, streams the answer into a placeholder

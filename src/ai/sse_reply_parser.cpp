@@ -1,10 +1,12 @@
 #include "sse_reply_parser.h"
 
 #include "ai_error.h"
+#include "html_text.h"
 #include "json.h"
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -93,12 +95,89 @@ SseReplyParser::SseReplyParser(AiWireFormat format)
 {
 }
 
+void SseReplyParser::addReasoning(const QString &text)
+{
+    m_reasoning += text;
+    m_reasoningPiece += text;
+}
+
+QString SseReplyParser::sortContent(const QString &content)
+{
+    static const QString open = QStringLiteral("<think>");
+    static const QString close = QStringLiteral("</think>");
+    m_held += content;
+    switch (m_think) {
+    case Think::start: {
+        const QStringView rest = QStringView(m_held).trimmed();
+        if (rest.startsWith(open)) {
+            m_held = m_held.mid(m_held.indexOf(open) + open.size());
+            m_think = Think::inside;
+            return sortContent(QString());
+        }
+        // Blanks, or the beginning of the tag: not known yet.
+        if (rest.isEmpty() || QStringView(open).startsWith(rest))
+            return QString();
+        m_think = Think::answer;
+        return std::exchange(m_held, QString());
+    }
+    case Think::inside: {
+        if (const qsizetype end = m_held.indexOf(close); end >= 0) {
+            addReasoning(m_held.left(end));
+            m_held = m_held.mid(end + close.size());
+            m_think = Think::answer;
+            m_afterThinking = true;
+            return sortContent(QString());
+        }
+        // Everything but a tail that might be the start of the closing tag.
+        qsizetype keep = std::min(m_held.size(), close.size() - 1);
+        while (keep > 0 && !close.startsWith(QStringView(m_held).right(keep)))
+            --keep;
+        addReasoning(m_held.left(m_held.size() - keep));
+        m_held = m_held.right(keep);
+        return QString();
+    }
+    case Think::answer:
+        if (m_afterThinking) {
+            // The blank lines between the reasoning and the answer.
+            qsizetype i = 0;
+            while (i < m_held.size() && m_held[i].isSpace())
+                ++i;
+            m_held.remove(0, i);
+            if (m_held.isEmpty())
+                return QString();
+            m_afterThinking = false;
+        }
+        return std::exchange(m_held, QString());
+    case Think::off: break;
+    }
+    return std::exchange(m_held, QString());
+}
+
+std::optional<QString> SseReplyParser::flush()
+{
+    QString rest;
+    if (m_think == Think::start)
+        rest = std::exchange(m_held, QString()); // it never became a tag
+    else if (m_think == Think::inside)
+        addReasoning(std::exchange(m_held, QString()));
+    m_think = m_think == Think::off ? Think::off : Think::answer;
+    if (HtmlText::trim(rest).isEmpty())
+        return std::nullopt;
+    m_sawText = true;
+    m_buffer += rest;
+    return rest;
+}
+
 std::optional<QString> SseReplyParser::line(const QString &line)
 {
     if (!line.startsWith(QLatin1String("data:")))
         return std::nullopt;
     const QString payload = line.mid(5).trimmed();
-    if (payload.isEmpty() || payload == QLatin1String("[DONE]"))
+    if (payload == QLatin1String("[DONE]")) {
+        m_sawDone = true;
+        return std::nullopt;
+    }
+    if (payload.isEmpty())
         return std::nullopt;
     const QByteArray bytes = payload.toUtf8();
     const Json event = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
@@ -116,7 +195,16 @@ std::optional<QString> SseReplyParser::line(const QString &line)
                 return std::nullopt;
             if (auto refusal = stringMember(*delta, "refusal"); refusal && !refusal->isEmpty())
                 m_refused = true;
+            // Servers of open models stream the reasoning beside the content.
+            for (const char *name : {"reasoning_content", "reasoning"}) {
+                if (auto thought = stringMember(*delta, name)) {
+                    addReasoning(*thought);
+                    break;
+                }
+            }
             piece = stringMember(*delta, "content");
+            if (piece && m_think != Think::off)
+                piece = sortContent(*piece);
         } else if (const Json *error = member(event, "error"); error && error->is_object()) {
             m_errorMessage = errorEventMessage(*error);
         }

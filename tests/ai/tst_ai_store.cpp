@@ -195,6 +195,17 @@ private Q_SLOTS:
         QCOMPARE(restarted.model(), "tutor-small:3b");
         QCOMPARE(restarted.localServer(), "http://127.0.0.1:8080/v1");
 
+        // The models the server listed last time are remembered for the chat's
+        // menu, until the address names another server.
+        const QStringList listed{QStringLiteral("tutor-small:3b"), QStringLiteral("Maths-Helper:8b-q4")};
+        store.setLocalModels(listed);
+        QCOMPARE(AiStore(Storage::instance()).localModels(), listed);
+        awaitSync(store.setLocalServer(QStringLiteral("http://127.0.0.1:8080/v1/models"))); // the same server, pasted as an endpoint
+        QCOMPARE(store.localModels(), listed);
+        awaitSync(store.setLocalServer(QStringLiteral("http://127.0.0.1:9090")));
+        QCOMPARE(store.localModels(), QStringList());
+        QCOMPARE(AiStore(Storage::instance()).localModels(), QStringList());
+
         // An address edited by hand into plain http elsewhere is not used.
         prefs().setValue(QStringLiteral("ai_local_server"), QStringLiteral("http://203.0.113.9/v1"));
         QCOMPARE(AiStore(Storage::instance()).localServer(), "http://localhost:11434/v1");

@@ -596,6 +596,22 @@ void TestAiStream::modelListFailures()
     QVERIFY(stalled);
     QCOMPARE(stalled->kind(), AiErrorKind::timedOut);
     QTRY_COMPARE(m_server.abandonedReplies(), 1);
+
+    // A model server that takes the connection and never answers: the wait
+    // for the list's headers ends too.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    AiConnection impatient;
+    impatient.modelListHeadersTimeout = 300ms;
+    AiService local(impatient);
+    local.setLocalServer(QStringLiteral("http://127.0.0.1:%1/v1").arg(silent.serverPort()));
+    std::optional<AiErrorKind> silence;
+    try {
+        awaitSync(local.listModels(AiProvider::local, QString()));
+    } catch (const AiException &e) {
+        silence = e.kind();
+    }
+    QCOMPARE(silence, std::optional(AiErrorKind::timedOut));
 }
 
 void TestAiStream::localKeyGoesOnlyWhenSaved()
@@ -738,6 +754,17 @@ void TestAiStream::answersHaveBounds_data()
     QTest::newRow("models: error body past the cap") << "models" << 503 << huge << QByteArray() << false << http << "";
     QTest::newRow("models: error body in time") << "models" << 503 << overloaded << QByteArray() << false << http << overloaded;
     QTest::newRow("search: error body trickles") << "search" << 503 << overloaded << QByteArray() << true << http << "";
+    // Successful answers have caps too: a whole body (a model list, a search
+    // answer) and the text of one streamed answer.
+    const int malformed = int(AiErrorKind::badResponse);
+    const QByteArray bigList = R"({"object":"list","data":[)" + QByteArray(3 * 1024 * 1024, ' ') + "]}";
+    QTest::newRow("models: a whole body past the cap") << "models" << 200 << QString() << bigList << false << malformed << "";
+    QTest::newRow("search: a whole body past the cap") << "search" << 200 << QString() << bigList << false << malformed << "";
+    QByteArray longAnswer;
+    const QByteArray line = "data: {\"choices\":[{\"delta\":{\"content\":\"" + QByteArray(1000, 'y') + "\"}}]}\n";
+    for (int i = 0; i < 1100; ++i)
+        longAnswer += line;
+    QTest::newRow("stream: an answer past the cap") << "stream" << 200 << QString() << longAnswer << false << malformed << "";
 }
 
 void TestAiStream::answersHaveBounds()
@@ -753,9 +780,9 @@ void TestAiStream::answersHaveBounds()
         m_server.setErrorBodyTrickles(50);
     const QByteArray error = FakeAi::errorBody(FakeAiApi::openai, status, errorMessage);
     if (request == QLatin1String("models")) {
-        m_server.setModelList(FakeAiApi::openai, error, status);
+        m_server.setModelList(FakeAiApi::openai, status == 200 ? body : error, status);
     } else if (request == QLatin1String("search")) {
-        m_server.setPlainAnswer(FakeAiApi::openai, error, status);
+        m_server.setPlainAnswer(FakeAiApi::openai, status == 200 ? body : error, status);
     } else {
         AiScript script;
         script.status = status;
@@ -767,8 +794,12 @@ void TestAiStream::answersHaveBounds()
     }
     // Deadlines short enough for a test, one second each, but the whole
     // answer of a search may take a minute, which a trickle would outlast.
-    m_service = std::make_unique<AiService>(AiConnection{m_server.base(FakeAiApi::openai), m_server.base(FakeAiApi::claude),
-                                                         m_server.base(FakeAiApi::gemini), {m_tls->certificate}, 10s, 1s, 1s, 10s, 60s});
+    AiConnection bounded{m_server.base(FakeAiApi::openai), m_server.base(FakeAiApi::claude), m_server.base(FakeAiApi::gemini),
+                         {m_tls->certificate}, 10s, 1s, 1s, 10s, 60s};
+    // Caps a test can pass quickly: 2 MiB for a whole body, a million characters of answer.
+    bounded.wholeBodyCap = 2 * 1024 * 1024;
+    bounded.answerCap = 1000 * 1000;
+    m_service = std::make_unique<AiService>(bounded);
     auto out = std::make_shared<RequestEnd>();
     if (request == QLatin1String("models")) {
         endOf(m_service->listModels(AiProvider::openai, key), out);

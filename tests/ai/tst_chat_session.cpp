@@ -576,8 +576,8 @@ private Q_SLOTS:
         // An explicit search is not offered: the text says so and nothing is sent.
         local.clearRecord();
         send(*session, QStringLiteral("Can you please search the web for this year's election results"));
-        QCOMPARE(session->error(), std::optional<QString>("This answer needs a web search, which isn't available for this message. Turn on "
-                                                          "Automatic web search in Tutor settings and ask again with a text-only question."));
+        QCOMPARE(session->error(), std::optional<QString>("The tutor on this computer can't search the web. Ask without a web search, "
+                                                          "or choose a cloud provider in Tutor settings."));
         QCOMPARE(local.requests().size(), 0);
         QCOMPARE(m_server.requests().size(), 0);
 
@@ -600,15 +600,19 @@ private Q_SLOTS:
         QVERIFY(!session->error());
         QCOMPARE(messages(*session).last().text, "Hello, wörld ✓");
 
-        // A server that is not running: the offline text.
+        // A server that is not running: the student is told to start it, not that they are offline.
         QTcpServer probe;
         QVERIFY(probe.listen(QHostAddress::LocalHost));
         const quint16 port = probe.serverPort();
         probe.close();
-        awaitSync(m_ai->setLocalServer(QStringLiteral("http://127.0.0.1:%1/v1").arg(port)));
+        const QString nowhere = QStringLiteral("http://127.0.0.1:%1/v1").arg(port);
+        awaitSync(m_ai->setLocalServer(nowhere));
         auto stopped = newSession();
         send(*stopped, QStringLiteral("Explain tides"));
-        QCOMPARE(stopped->error(), std::optional<QString>("You're offline. Connect to Wi\u2011Fi or mobile data, then try again."));
+        QCOMPARE(stopped->error(), std::optional<QString>("Nothing answers at " + nowhere + ". Start the program that runs your models, then try again."));
+        send(*stopped, QStringLiteral("Explain tides"), std::nullopt, &lookupL(QStringLiteral("pl")));
+        QCOMPARE(stopped->error(), std::optional<QString>("Pod adresem " + nowhere + " nic nie odpowiada. Uruchom program, w którym działają "
+                                                          "Twoje modele, i spróbuj ponownie."));
 
         // In the sample school, a local provider without a model leaves the sample tutor answering.
         m_ai->setModel(QString());
@@ -619,6 +623,82 @@ private Q_SLOTS:
         QCOMPARE(messages(*sample).last().text, DemoTutor::reply(false));
         awaitSync(m_state->exitDemo());
         awaitSync(m_ai->setLocalServer(QStringLiteral("http://localhost:11434/v1")));
+    }
+
+    // How a model server at home really fails, and how reasoning models
+    // answer: each with what the student sees and what is kept.
+    void localServerFaults_data()
+    {
+        QTest::addColumn<AiScript>("script");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("reasoning");
+        AiScript dies;
+        dies.dieAfterWrites = 3; // the opening chunk and two pieces
+        QTest::newRow("dies mid-answer") << dies
+                                         << "The program that runs your models stopped in the middle of the answer. It may have run out of "
+                                            "memory: try a smaller model, or start the program again."
+                                         << "Hello," << QString();
+        AiScript memory;
+        memory.status = 500;
+        memory.errorMessage = QStringLiteral("model requires more system memory (9.1 GiB) than is available (3.8 GiB)");
+        QTest::newRow("500 with the server's message")
+            << memory << "The model server reported an error (500): model requires more system memory (9.1 GiB) than is available (3.8 GiB)"
+            << QString() << QString();
+        AiScript unknown;
+        unknown.status = 404;
+        unknown.errorMessage = QStringLiteral("model \"tutor-small:3b\" not found, try pulling it first");
+        QTest::newRow("404 for a model not downloaded")
+            << unknown << "The model server couldn't find the model or the address (404): model \"tutor-small:3b\" not found, try pulling it first"
+            << QString() << QString();
+        AiScript endless;
+        endless.pieces = QStringList(200, QStringLiteral("all work and no play "));
+        QTest::newRow("an answer past the cap") << endless << "Couldn't read the AI response." << QString() << QString();
+        AiScript tagged;
+        tagged.pieces = QStringList{"<think>", "The moon pulls", " the sea.</th", "ink>\n\n", "Tides come ", "twice a day."};
+        QTest::newRow("<think> in the content") << tagged << QString() << "Tides come twice a day." << "The moon pulls the sea.";
+        AiScript deltas;
+        deltas.thoughts = true;
+        QTest::newRow("reasoning_content deltas") << deltas << QString() << "Hello, wörld ✓"
+                                                  << "thinking about Helthinking about lo, thinking about wörld ✓";
+    }
+    void localServerFaults()
+    {
+        QFETCH(AiScript, script);
+        QFETCH(QString, error);
+        QFETCH(QString, kept);
+        QFETCH(QString, reasoning);
+        FakeAi local;
+        QVERIFY(local.startPlain());
+        awaitSync(m_ai->clearKey(AiProvider::local));
+        m_ai->setProvider(AiProvider::local);
+        awaitSync(m_ai->setLocalServer(local.base(FakeAiApi::local)));
+        m_ai->setModel(QStringLiteral("tutor-small:3b"));
+        script.times = 1;
+        local.setScript(script);
+        AiConnection c = connection();
+        c.answerCap = 2000; // the cap row streams twice that
+        ChatSession session(QStringLiteral("chat%1").arg(++m_chatNumber), c);
+        send(session, QStringLiteral("Why are there tides?"));
+        QCOMPARE(session.error().value_or(QString()), error);
+        QVERIFY(!session.busy());
+        QCOMPARE(messages(session).size(), kept.isEmpty() ? 1 : 2);
+        if (!kept.isEmpty()) {
+            QCOMPARE(messages(session).last().text, kept);
+            QCOMPARE(messages(session).last().reasoning, reasoning);
+            // The reasoning stays with the answer across a restart, beside it and never in it.
+            QCOMPARE(afterRestart(session.conversationId()).last().text, kept);
+            QCOMPARE(afterRestart(session.conversationId()).last().reasoning, reasoning);
+        }
+        if (!reasoning.isEmpty()) {
+            // The next turn sends the answer back without what the model thought.
+            send(session, QStringLiteral("And in a lake?"));
+            const QString sent = QString::fromUtf8(local.requests().last().body);
+            QVERIFY(sent.contains(kept));
+            QVERIFY(!sent.contains(QStringLiteral("The moon pulls")) && !sent.contains(QStringLiteral("thinking about")));
+        }
+        awaitSync(m_ai->setLocalServer(QStringLiteral("http://localhost:11434/v1")));
+        m_ai->setProvider(AiProvider::openai);
     }
 
     void sampleTutor()

@@ -1,4 +1,5 @@
 #include "ai_error.h"
+#include "json.h"
 #include "sse_reply_parser.h"
 
 #include <QDir>
@@ -65,9 +66,83 @@ private Q_SLOTS:
     void strictUtf8();
     void replies_data();
     void replies();
+    void reasoningIsKeptApart_data();
+    void reasoningIsKeptApart();
     void exceptionText();
     void fuzzSeedsDriveTheirOwnParser();
 };
+
+namespace {
+
+QString contentLine(const QString &content)
+{
+    return QStringLiteral("data: {\"choices\":[{\"delta\":{\"content\":%1}}]}").arg(QString::fromUtf8(Json(content.toStdString()).dump().c_str()));
+}
+
+} // namespace
+
+// A model server's reply: reasoning inside "<think>" at the start of the
+// content, or beside it as its own delta, is never answer text, however
+// the tags are cut between pieces.
+void TestSseReplyParser::reasoningIsKeptApart_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("reasoning");
+    const auto content = [](const QStringList &pieces) {
+        QStringList lines;
+        for (const QString &p : pieces)
+            lines << contentLine(p);
+        return lines;
+    };
+    QTest::newRow("a think block in one piece") << content({"<think>Add the units.</think>\n\nThe sum is 7."}) << "The sum is 7."
+                                                << "Add the units.";
+    QTest::newRow("tags cut between pieces") << content({"\n<th", "ink>Add", " the units.</thi", "nk>", "\n\n", "The sum", " is 7."})
+                                             << "The sum is 7." << "Add the units.";
+    QTest::newRow("a closing tag cut after its first character")
+        << content({"<think>a<b", " is true<", "/think>Yes."}) << "Yes." << "a<b is true";
+    QTest::newRow("no think block") << content({"<b>Bold</b> ", "and <think> later"}) << "<b>Bold</b> and <think> later" << "";
+    QTest::newRow("an answer that begins like the tag") << content({"<thi", "s is text"}) << "<this is text" << "";
+    QTest::newRow("only the tag's start, then the end") << content({"<th"}) << "<th" << "";
+    QTest::newRow("reasoning deltas beside the content")
+        << QStringList{R"(data: {"choices":[{"delta":{"role":"assistant","content":null,"reasoning_content":"Think "}}]})",
+                       R"(data: {"choices":[{"delta":{"content":null,"reasoning_content":"hard."}}]})",
+                       R"(data: {"choices":[{"delta":{"content":"Done."},"finish_reason":"stop"}]})"}
+        << "Done." << "Think hard.";
+    QTest::newRow("the other name of the reasoning delta")
+        << QStringList{R"(data: {"choices":[{"delta":{"reasoning":"Hmm."}}]})", contentLine("Yes.")} << "Yes." << "Hmm.";
+    QTest::newRow("thinking that never closes") << content({"<think>Still", " going"}) << "" << "Still going";
+}
+
+void TestSseReplyParser::reasoningIsKeptApart()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, answer);
+    QFETCH(QString, reasoning);
+    SseReplyParser parser(AiProvider::local);
+    parser.setSplitsThinkTags(true);
+    QString pieces, thoughts;
+    for (const QString &line : lines) {
+        if (auto piece = parser.line(line))
+            pieces += *piece;
+        thoughts += parser.takeReasoningPiece();
+    }
+    if (auto rest = parser.flush())
+        pieces += *rest;
+    thoughts += parser.takeReasoningPiece();
+    QCOMPARE(pieces, answer);
+    QCOMPARE(parser.text(), answer);
+    QCOMPARE(thoughts, reasoning);
+    QCOMPARE(parser.reasoning(), reasoning);
+    // Reasoning alone is no answer.
+    bool empty = false;
+    try {
+        parser.finish();
+    } catch (const AiException &e) {
+        empty = e.kind() == AiErrorKind::badResponse;
+    }
+    QCOMPARE(empty, answer.isEmpty());
+}
 
 void TestSseReplyParser::splitsEveryWayTheLinesMayArrive_data()
 {

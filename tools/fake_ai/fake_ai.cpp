@@ -112,9 +112,15 @@ QList<Event> openAiEvents(const AiScript &s)
     using E = AiScript::Ending;
     if (s.ending == E::refusal) {
         events << chunk(QJsonObject{{"refusal", "I can't help with that."}}) << chunk(QJsonObject{}, "stop");
-    } else if (s.ending != E::thinkingOnly) {
-        for (const QString &p : s.pieces)
-            events << chunk(QJsonObject{{"content", p}});
+    } else {
+        if (s.thoughts || s.ending == E::thinkingOnly) {
+            for (const QString &p : s.pieces)
+                events << chunk(QJsonObject{{"content", QJsonValue()}, {"reasoning_content", "thinking about " + p}});
+        }
+        if (s.ending != E::thinkingOnly) {
+            for (const QString &p : s.pieces)
+                events << chunk(QJsonObject{{"content", p}});
+        }
     }
     switch (s.ending) {
     case E::errorEvent:
@@ -295,14 +301,36 @@ public:
             m_timer.start();
             return;
         }
-        while (m_next < m_writes.size() && !stalled())
+        while (m_next < m_writes.size() && !stalled()) {
             writeChunk(m_writes[m_next++]);
+            if (died())
+                return;
+        }
         if (!stalled())
             end();
     }
 
 private:
     bool stalled() const { return m_stallAfter >= 0 && m_next >= m_stallAfter; }
+
+public:
+    void dieAfter(int writes) { m_dieAfter = writes; }
+
+private:
+    // Gone without ending the body, as a crashed process's connection is:
+    // what was written still arrives, then the connection closes.
+    bool died()
+    {
+        if (m_dieAfter < 0 || m_next < m_dieAfter)
+            return false;
+        m_timer.stop();
+        m_writes.clear();
+        if (m_socket) {
+            m_socket->flush();
+            m_socket->abort();
+        }
+        return true;
+    }
 
     void writeChunk(const QByteArray &bytes)
     {
@@ -322,6 +350,7 @@ private:
         }
         if (m_next < m_writes.size()) {
             writeChunk(m_writes[m_next++]);
+            died();
             return;
         }
         if (m_endless) {
@@ -344,6 +373,7 @@ private:
     QList<QByteArray> m_writes;
     qsizetype m_next = 0;
     int m_stallAfter;
+    int m_dieAfter = -1;
     Responder::StatusCode m_status;
     QByteArray m_contentType;
     bool m_endless;
@@ -627,6 +657,7 @@ bool FakeAi::handle(const QHttpServerRequest &request, QTcpSocket *socket)
     }
     const QList<QByteArray> writes = splitWrites(eventStream(r.api, script, model), script.writes);
     m_streams.push_back(std::make_unique<Stream>(this, std::move(responder), writes, script.intervalMs, script.stallAfterWrites));
+    m_streams.back()->dieAfter(script.dieAfterWrites);
     m_streams.back()->start();
     return true;
 }

@@ -45,13 +45,16 @@ struct AiScript {
     Ending ending = Ending::normal;
     Writes writes = Writes::perEvent;
     LineEnd lineEnd = LineEnd::lf;
-    bool thoughts = false;       // reasoning parts before the text (Claude, Gemini)
+    bool thoughts = false;       // reasoning before the text (Claude, Gemini: their parts; OpenAI form: reasoning_content deltas)
     bool chatter = false;        // comments, event names, foreign and unparsable data lines between events
     bool noFinalLineEnd = false; // the last line of the body has no line ending
     int intervalMs = 0;          // between two writes
     // The reply stops after this many writes and keeps its connection open;
     // 0: right after the headers; -1: never.
     int stallAfterWrites = -1;
+    // The server goes away after this many writes, in the middle of the body,
+    // as a model program that crashed; -1: never.
+    int dieAfterWrites = -1;
     // An answer other than 200: the provider's error body with `errorMessage`.
     int status = 200;
     QString errorMessage = QStringLiteral("Rate limit reached for requests");
