@@ -404,6 +404,34 @@
         <source>No model chosen. Choose one in Tutor settings.</source>
         <translation>Nie wybrano modelu. Wybierz go w ustawieniach korepetytora.</translation>
     </message>
+    <message>
+        <source>The tutor on this computer can&apos;t search the web. Ask without a web search, or choose a cloud provider in Tutor settings.</source>
+        <translation>Korepetytor działający na tym komputerze nie przeszukuje internetu. Zapytaj bez wyszukiwania albo wybierz dostawcę w chmurze w ustawieniach korepetytora.</translation>
+    </message>
+    <message>
+        <source>Nothing answers at %1. Start the program that runs your models, then try again.</source>
+        <translation>Pod adresem %1 nic nie odpowiada. Uruchom program, w którym działają Twoje modele, i spróbuj ponownie.</translation>
+    </message>
+    <message>
+        <source>The model server couldn&apos;t find the model or the address (404): %1</source>
+        <translation>Serwer modeli nie znalazł modelu albo adresu (404): %1</translation>
+    </message>
+    <message>
+        <source>The model server couldn&apos;t find the model or the address (404). Choose a model it holds in Tutor settings, and check the address.</source>
+        <translation>Serwer modeli nie znalazł modelu albo adresu (404). Wybierz w ustawieniach korepetytora model, który ma na serwerze, i sprawdź adres.</translation>
+    </message>
+    <message>
+        <source>The model server reported an error (%1): %2</source>
+        <translation>Serwer modeli zgłosił błąd (%1): %2</translation>
+    </message>
+    <message>
+        <source>The model server reported an error (%1). Check the program that runs your models.</source>
+        <translation>Serwer modeli zgłosił błąd (%1). Sprawdź program, w którym działają Twoje modele.</translation>
+    </message>
+    <message>
+        <source>The program that runs your models stopped in the middle of the answer. It may have run out of memory: try a smaller model, or start the program again.</source>
+        <translation>Program, w którym działają Twoje modele, zatrzymał się w trakcie odpowiedzi. Mogło zabraknąć mu pamięci: spróbuj mniejszego modelu albo uruchom program ponownie.</translation>
+    </message>
 </context>
 <context>
     <name>ChatView</name>
@@ -478,6 +506,10 @@
     <message>
         <source>This chat as a Markdown file: your questions, the answers as they stand, their sources as links and your files by name.</source>
         <translation>Ta rozmowa jako plik Markdown: Twoje pytania, odpowiedzi w oryginalnej postaci, ich źródła jako linki i nazwy Twoich plików.</translation>
+    </message>
+    <message>
+        <source>The model may still be loading. On this computer that can take a few minutes.</source>
+        <translation>Model może się jeszcze wczytywać. Na tym komputerze może to potrwać kilka minut.</translation>
     </message>
 </context>
 <context>
@@ -1634,6 +1666,18 @@
         <source>Copy reply</source>
         <translation>Kopiuj odpowiedź</translation>
     </message>
+    <message>
+        <source>Thinking…</source>
+        <translation>Myślenie…</translation>
+    </message>
+    <message>
+        <source>Expanded</source>
+        <translation>Rozwinięte</translation>
+    </message>
+    <message>
+        <source>Collapsed</source>
+        <translation>Zwinięte</translation>
+    </message>
 </context>
 <context>
     <name>ModelPill</name>
@@ -2778,6 +2822,10 @@ zaczyna się tutaj.</translation>
     <message>
         <source>Free · works without the internet</source>
         <translation>Bezpłatnie · działa bez internetu</translation>
+    </message>
+    <message>
+        <source>That is the address the server listens on, not one to reach it by. Use localhost instead: %1</source>
+        <translation>To adres, na którym serwer nasłuchuje, a nie adres, pod którym można się z nim połączyć. Użyj localhost: %1</translation>
     </message>
 </context>
 <context>

@@ -20,6 +20,7 @@
 #include <QQuickItem>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTcpServer>
 
 using namespace std::chrono_literals;
 
@@ -796,6 +797,25 @@ private Q_SLOTS:
                      QStringLiteral("Zwykłe http:// działa tylko dla tego komputera (localhost, 127.x.x.x lub ::1). Dla innego komputera użyj adresu https://."));
         setLook(1280, false, LanguageChoice::en);
 
+        // What a server prints as it starts is where it listens: the student is shown the address to use.
+        retype(onTop("serverField"), QStringLiteral("http://0.0.0.0:8000/v1"));
+        QTRY_COMPARE(onTop("serverError")->property("text").toString(),
+                     QStringLiteral("That is the address the server listens on, not one to reach it by. Use localhost instead: "
+                                    "http://localhost:8000/v1"));
+        QCOMPARE(ai().localServer(), before);
+
+        // A server that is not running: discovery says to start it, not that the student is offline.
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const QString nowhere = QStringLiteral("http://127.0.0.1:%1/v1").arg(probe.serverPort());
+        probe.close();
+        retype(onTop("serverField"), nowhere + QStringLiteral("/chat/completions"));
+        QTRY_COMPARE(ai().localServer(), nowhere); // a pasted endpoint is cut back to its base
+        QMetaObject::invokeMethod(onTop("discoverRow"), "clicked");
+        QTRY_VERIFY_WITH_TIMEOUT(AppFixture::shown(onTop("discoverError")), 15000);
+        QCOMPARE(onTop("discoverError")->property("text").toString(),
+                 "Nothing answers at " + nowhere + ". Start the program that runs your models, then try again.");
+
         // This computer's stand-in is taken, written as it is kept.
         const QString address = m_local.base(FakeAiApi::local);
         retype(onTop("serverField"), address + QStringLiteral("/"));
@@ -814,6 +834,7 @@ private Q_SLOTS:
         for (QQuickItem *i : ids)
             listed << i->property("text").toString();
         QCOMPARE(listed, (QStringList{"gpt-oss-study:20b", "Maths-Helper:8b-q4", "notes-writer:7b", "tutor-small:3b"}));
+        QCOMPARE(ai().localModels(), listed); // kept for the chat's model menu
         QCOMPARE(m_local.requests().last().header("Authorization"), QByteArray());
         tap(ids[1]);
         QTRY_VERIFY(!dialog->property("visible").toBool());
@@ -836,11 +857,100 @@ private Q_SLOTS:
                  QStringLiteral("The server has no models yet: download one in the program that runs them, then look again."));
         m_local.restoreDefaults();
 
+        // A server's own key may be short: whatever its owner set is taken.
+        QQuickItem *keyField = onTop("keyField");
+        keyField->setProperty("text", QStringLiteral("abc"));
+        QTRY_VERIFY(onTop("saveKeyButton")->isEnabled());
+        keyField->setProperty("text", QString());
+
         frame();
         TOLLO_VERIFY_ACCESSIBLE(window());
         ai().setProvider(AiProvider::openai);
         QMetaObject::invokeMethod(shell(), "openTab", Q_ARG(QVariant, 4));
         QTRY_COMPARE(depth(), 1);
+    }
+
+    // A reasoning model on this computer: what it thought is folded under
+    // "Thinking…" above the answer, opens on request, and is never copied as
+    // the answer. Both languages are looked at.
+    void reasoningReplyIsFolded_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("en") << int(LanguageChoice::en);
+        QTest::newRow("pl") << int(LanguageChoice::pl);
+    }
+    void reasoningReplyIsFolded()
+    {
+        QFETCH(int, language);
+        const bool polish = language == int(LanguageChoice::pl);
+        setLook(600, false, LanguageChoice(language), 800);
+        useStandIn();
+        ai().setProvider(AiProvider::local);
+        awaitSync(ai().setLocalServer(m_local.base(FakeAiApi::local)));
+        ai().setModel(QStringLiteral("tutor-small:3b"));
+        AiScript script;
+        script.pieces = QStringList{QStringLiteral("<think>The student asks about "), QStringLiteral("fractions; start from halves.</th"),
+                                    QStringLiteral("ink>\n\n"), QStringLiteral("Half of **8** is 4: "), QStringLiteral("split it into two equal parts.")};
+        script.intervalMs = 30;
+        m_local.setScript(script);
+        openTutor();
+        QMetaObject::invokeMethod(screen(), "newChat");
+        QTRY_VERIFY(!chat()->demo());
+        ask(polish ? QStringLiteral("Ile to jest połowa z 8?") : QStringLiteral("What is half of 8?"));
+        QVERIFY2(!chat()->hasError(), qPrintable(chat()->errorText()));
+        const QString answer = QStringLiteral("Half of **8** is 4: split it into two equal parts.");
+        QCOMPARE(chats().conversation(currentId())->messages.last().text, answer);
+
+        QQuickItem *message = shownItem("answerMessage");
+        QQuickItem *toggle = in(message, "thinkingToggle");
+        QTRY_VERIFY(AppFixture::shown(toggle));
+        QCOMPARE(toggle->property("text").toString(), polish ? QStringLiteral("Myślenie…") : QStringLiteral("Thinking…"));
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(toggle);
+        QCOMPARE(a->text(QAccessible::Description), polish ? QStringLiteral("Zwinięte") : QStringLiteral("Collapsed"));
+        QVERIFY(!AppFixture::shown(in(message, "reasoningText")));
+        // Folded thinking above the answer.
+        QQuickItem *drawn = in(message, "answerText");
+        QVERIFY(toggle->mapToScene({0, 0}).y() + toggle->height() <= drawn->mapToScene({0, 0}).y());
+        QVERIFY(!spoken(drawn).contains(QStringLiteral("fractions")));
+
+        tap(toggle);
+        QTRY_VERIFY(AppFixture::shown(in(message, "reasoningText")));
+        QCOMPARE(in(message, "reasoningText")->property("text").toString(),
+                 QStringLiteral("The student asks about fractions; start from halves."));
+        QCOMPARE(a->text(QAccessible::Description), polish ? QStringLiteral("Rozwinięte") : QStringLiteral("Expanded"));
+        frame();
+        TOLLO_VERIFY_ACCESSIBLE(window());
+        QTest::mouseMove(window(), QPoint(300, 4));
+        AppFixture::screenshot(window(), QStringLiteral("tutor-reasoning-") + QString::fromLatin1(QTest::currentDataTag()));
+
+        // Copy takes the answer alone.
+        QGuiApplication::clipboard()->clear();
+        tap(in(message, "copyButton"));
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), answer);
+
+        // The model menu offers the models the server listed last, and switches among them.
+        if (!polish) {
+            ai().setLocalModels({QStringLiteral("tutor-small:3b"), QStringLiteral("Maths-Helper:8b-q4")});
+            QTRY_COMPARE(shownItem("modelPillText")->property("text").toString(), QStringLiteral("tutor-small:3b"));
+            tap(shownItem("modelPill"));
+            QObject *menu = shownItem("modelPill")->findChild<QObject *>(QStringLiteral("modelMenu"));
+            QTRY_VERIFY(menu->property("opened").toBool());
+            const QList<QQuickItem *> options = AppFixture::shownItems(top(), QStringLiteral("modelOption"));
+            QCOMPARE(options.size(), 2);
+            QVERIFY(options[0]->property("checked").toBool());
+            QCOMPARE(QAccessible::queryAccessibleInterface(options[1])->text(QAccessible::Name),
+                     QStringLiteral("Maths-Helper:8b-q4, On this computer"));
+            tap(options[1]);
+            QTRY_COMPARE(ai().model(), QStringLiteral("Maths-Helper:8b-q4"));
+            QTRY_VERIFY(!menu->property("visible").toBool());
+            QTRY_COMPARE(shownItem("modelPillText")->property("text").toString(), QStringLiteral("Maths-Helper:8b-q4"));
+            ai().setLocalModels({});
+        }
+
+        m_local.restoreDefaults();
+        awaitSync(ai().setLocalServer(QStringLiteral("http://localhost:11434/v1")));
+        ai().setProvider(AiProvider::openai);
+        setLook(1280, false, LanguageChoice::en);
     }
 
     // With a key for the stand-in: an answer from the web shows its source

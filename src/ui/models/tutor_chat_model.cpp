@@ -30,6 +30,7 @@ ChatMessageRow rowOf(const ChatMessage &m, bool writing)
     row.fromStudent = m.isUser();
     row.text = m.text;
     row.finished = !writing;
+    row.reasoning = row.fromStudent ? QString() : m.reasoning;
     for (qsizetype i = 0; i < m.attachmentNames.size(); ++i) {
         const QString mime = m.attachmentMimes.value(i);
         row.attachments.append({m.attachmentNames[i], mime.startsWith(QLatin1String("image/"))});
@@ -69,6 +70,7 @@ QVariant ChatMessageListModel::data(const QModelIndex &index, int role) const
     case SuggestionsRole: return QVariant::fromValue(r->suggestions);
     case CitedRole: return QVariant::fromValue(r->cited);
     case FinishedRole: return r->finished;
+    case ReasoningRole: return r->reasoning;
     }
     return {};
 }
@@ -77,7 +79,7 @@ QHash<int, QByteArray> ChatMessageListModel::roleNames() const
 {
     return {{MessageIdRole, "messageId"}, {FromStudentRole, "fromStudent"}, {TextRole, "messageText"},
             {AttachmentsRole, "attachmentList"}, {SourcedRole, "sourced"}, {BlocksRole, "blocks"},
-            {SuggestionsRole, "suggestions"}, {CitedRole, "cited"}, {FinishedRole, "finished"}};
+            {SuggestionsRole, "suggestions"}, {CitedRole, "cited"}, {FinishedRole, "finished"}, {ReasoningRole, "reasoning"}};
 }
 
 void ChatMessageListModel::update(QList<ChatMessageRow> rows)
@@ -379,8 +381,10 @@ void TutorChatModel::rebuild()
     const QList<ChatMessage> &all = conversation ? conversation->messages : none;
     m_messageCount = int(all.size());
     m_home = all.isEmpty() && !sessionBusy && m_initialMessage.isEmpty();
+    // Reasoning that streams in shows in the answer's own row.
     m_thinking = sessionBusy
-                 && (all.isEmpty() || all.last().isUser() || (!all.last().isUser() && all.last().text.isEmpty()));
+                 && (all.isEmpty() || all.last().isUser() || (all.last().text.isEmpty() && all.last().reasoning.isEmpty()));
+    m_onThisComputer = !m_demo && ai && ai->provider() == AiProvider::local;
     m_firstName = state && state->user() ? state->user()->firstName.trimmed() : QString();
     m_hintsFirst = chats && !m_conversationId.isEmpty() && chats->hintsFirst(m_conversationId);
 
@@ -396,7 +400,7 @@ void TutorChatModel::rebuild()
     rows.reserve(all.size());
     const QString writing = m_session ? m_session->pendingIdText() : QString();
     for (const ChatMessage &m : all) {
-        if (!m.isUser() && m.text.isEmpty() && !m.webPassages)
+        if (!m.isUser() && m.text.isEmpty() && !m.webPassages && m.reasoning.isEmpty())
             continue;
         rows.append(rowOf(m, !writing.isEmpty() && m.id == writing));
     }
@@ -423,6 +427,12 @@ void TutorChatModel::rebuild()
         m_modelName = AiModels::modelName(ai->provider(), ai->model());
         for (const AiModelOption &o : AiModels::options(ai->provider()))
             m_modelOptions.append({o.id, o.label, AiModels::tierDescription(o.tier, l), o.id == ai->model()});
+        // A model server's models, as it listed them at the last look.
+        if (ai->provider() == AiProvider::local) {
+            const QString where = aiProviderDisplayName(AiProvider::local, l);
+            for (const QString &id : ai->localModels())
+                m_modelOptions.append({id, id, where, id == ai->model()});
+        }
     } else {
         m_modelName.clear();
     }

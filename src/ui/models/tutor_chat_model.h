@@ -87,7 +87,7 @@ public:
 };
 
 // One message of the conversation as the view draws it. Answers without
-// text are left out: the thinking row stands for them.
+// text or reasoning are left out: the thinking row stands for them.
 struct ChatMessageRow {
     QString messageId;
     bool fromStudent = false;
@@ -102,6 +102,8 @@ struct ChatMessageRow {
     QList<SourceChip> cited;
     // Not the answer being written: it can be copied.
     bool finished = true;
+    // What the model thought before answering, shown folded above the answer.
+    QString reasoning;
 
     bool operator==(const ChatMessageRow &) const = default;
 };
@@ -123,6 +125,7 @@ public:
         SuggestionsRole,
         CitedRole,
         FinishedRole,
+        ReasoningRole,
     };
 
     using RowListModel::RowListModel;
@@ -195,6 +198,8 @@ class TutorChatModel : public ScopeModel
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(bool searching READ searching NOTIFY changed)
     Q_PROPERTY(bool thinking READ thinking NOTIFY changed)
+    // The model runs on the student's computer (and may be slow to start).
+    Q_PROPERTY(bool onThisComputer READ onThisComputer NOTIFY changed)
     Q_PROPERTY(bool hasError READ hasError NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(QString firstName READ firstName NOTIFY changed)
@@ -234,6 +239,7 @@ public:
     bool busy() const { return m_session && m_session->busy(); }
     bool searching() const { return m_session && m_session->searching(); }
     bool thinking() const { return m_thinking; }
+    bool onThisComputer() const { return m_onThisComputer; }
     bool hasError() const { return m_session && m_session->hasError(); }
     QString errorText() const { return m_session ? m_session->errorText() : QString(); }
     QString firstName() const { return m_firstName; }
@@ -296,6 +302,7 @@ private:
     bool m_demo = false;
     bool m_home = true;
     bool m_thinking = false;
+    bool m_onThisComputer = false;
     QString m_firstName;
     bool m_hintsFirst = false;
     QString m_modelName;

@@ -38,9 +38,10 @@ TutorSettingsModel::TutorSettingsModel(QObject *parent)
     rebuild();
 }
 
-bool TutorSettingsModel::canSaveKey(const QString &text)
+bool TutorSettingsModel::canSaveKey(const QString &text, int minimumLength)
 {
-    return HtmlText::trim(text).size() >= minimumKeyLength;
+    const QString key = HtmlText::trim(text);
+    return !key.isEmpty() && key.size() >= minimumLength;
 }
 
 void TutorSettingsModel::chooseProvider(int index)
@@ -69,6 +70,11 @@ QString TutorSettingsModel::setServerAddress(const QString &text)
     case ServerAddress::Problem::plainHttpElsewhere:
         m_serverError = l.translate("TutorSettings", "Plain http:// works only for this computer (localhost, 127.x.x.x or ::1). "
                                                      "For another computer, use an https:// address.");
+        Q_EMIT changed();
+        return QString();
+    case ServerAddress::Problem::listenAddress:
+        m_serverError = l.translate("TutorSettings", "That is the address the server listens on, not one to reach it by. Use localhost instead: %1")
+                            .arg(ServerAddress::withLocalhost(text));
         Q_EMIT changed();
         return QString();
     case ServerAddress::Problem::none:
@@ -101,7 +107,7 @@ QCoro::Task<void> TutorSettingsModel::runSetServer(QString address)
 
 void TutorSettingsModel::saveKey(const QString &text)
 {
-    if (!canSaveKey(text) || m_savingKey)
+    if (!canSaveKey(text, minimumKeyLength()) || m_savingKey)
         return;
     auto task = runSave(text);
     Q_UNUSED(task)
@@ -239,6 +245,9 @@ QCoro::Task<void> TutorSettingsModel::runDiscover()
     }
     m_discovering = false;
     m_discoverFailure = failure;
+    // The chat's model menu offers what this server holds.
+    if (ai && provider == AiProvider::local && server == ai->localServer() && (!failure || !failure->error))
+        ai->setLocalModels(ids);
     rebuild();
     if (canAsk && !failure)
         Q_EMIT modelsFound(ids, ai ? ai->model() : QString());
@@ -318,14 +327,14 @@ void TutorSettingsModel::rebuild()
     // Failure texts in the language of now, not of when they happened.
     m_discoverError.clear();
     if (m_discoverFailure) {
-        m_discoverError = m_discoverFailure->error ? aiErrorText(l, *m_discoverFailure->error)
+        m_discoverError = m_discoverFailure->error ? aiErrorText(l, *m_discoverFailure->error, provider, m_serverAddress)
             : provider == AiProvider::local
             ? l.translate("TutorSettings", "The server has no models yet: download one in the program that runs them, then look again.")
             : l.translate("TutorSettings", "No usable models returned for this key.");
     }
     m_testError.clear();
     if (m_testFailure) {
-        m_testError = m_testFailure->error ? aiErrorText(l, *m_testFailure->error)
+        m_testError = m_testFailure->error ? aiErrorText(l, *m_testFailure->error, provider, m_serverAddress)
                                            : l.translate("ChatSession", "Couldn't read the AI response.");
     }
     m_answerMode = ai ? ai->answerMode() : true;

@@ -68,6 +68,7 @@ class TutorSettingsModel : public ScopeModel
     Q_PROPERTY(bool missedDeadlineIsLate READ missedDeadlineIsLate NOTIFY changed)
     Q_PROPERTY(bool demo READ demo NOTIFY changed)
     Q_PROPERTY(bool savingKey READ savingKey NOTIFY changed)
+    Q_PROPERTY(int minimumKeyLength READ minimumKeyLength NOTIFY changed)
 
     Q_PROPERTY(bool discovering READ discovering NOTIFY changed)
     Q_PROPERTY(QString discoverError READ discoverError NOTIFY changed)
@@ -78,7 +79,8 @@ public:
     enum class TestState { NotRun, Running, Passed, Failed };
     Q_ENUM(TestState)
 
-    static constexpr int minimumKeyLength = 8;
+    // A cloud key is long; a model server's own key is whatever its owner set.
+    static constexpr int cloudKeyMinimum = 8;
 
     explicit TutorSettingsModel(QObject *parent = nullptr);
 
@@ -100,12 +102,13 @@ public:
     bool missedDeadlineIsLate() const { return m_missedDeadlineIsLate; }
     bool demo() const { return m_demo; }
     bool savingKey() const { return m_savingKey; }
+    int minimumKeyLength() const { return m_local ? 1 : cloudKeyMinimum; }
     bool discovering() const { return m_discovering; }
     QString discoverError() const { return m_discoverError; }
     TestState testState() const { return m_testState; }
     QString testError() const { return m_testError; }
 
-    Q_INVOKABLE static bool canSaveKey(const QString &text);
+    Q_INVOKABLE static bool canSaveKey(const QString &text, int minimumLength);
     Q_INVOKABLE void chooseProvider(int index);
     // Stores the key in the secret store; the field is cleared by the screen.
     Q_INVOKABLE void saveKey(const QString &text);

@@ -151,6 +151,28 @@ FocusScope {
                     Accessible.name: text
                 }
             }
+            // A model on this computer may first have to load from disk.
+            TolloText {
+                id: loadingLine
+                objectName: "loadingText"
+                property bool late: false
+                visible: late && chatModel.thinking && chatModel.onThisComputer && !chatModel.searching
+                x: (parent.width - view.columnWidth) / 2 + 28
+                width: view.columnWidth - 28
+                bottomPadding: 8
+                text: qsTr("The model may still be loading. On this computer that can take a few minutes.")
+                wrapMode: Text.Wrap
+                font: Theme.type.font("bodySmall")
+                color: Theme.tollo.secondaryText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                Timer {
+                    interval: 15000
+                    running: chatModel.thinking
+                    onRunningChanged: loadingLine.late = false
+                    onTriggered: loadingLine.late = true
+                }
+            }
             TolloCard {
                 objectName: "errorCard"
                 visible: chatModel.hasError

@@ -17,6 +17,7 @@ Item {
     required property list<suggestionChip> suggestions
     required property list<sourceChip> cited
     required property bool finished
+    required property string reasoning
 
     property real columnWidth: 600
     signal copyRequested(int index)
@@ -101,6 +102,45 @@ Item {
             Accessible.role: Accessible.StaticText
             Accessible.name: qsTr("Tutor")
 
+            // What a reasoning model thought first: folded, above the answer.
+            TextLink {
+                id: thinkingToggle
+                objectName: "thinkingToggle"
+                property bool expanded: false
+                visible: row.reasoning.length > 0
+                leftPadding: 0
+                text: qsTr("Thinking…")
+                iconName: expanded ? "expand_less" : "expand_more"
+                tone: Theme.tollo.secondaryText
+                weight: 500
+                Accessible.description: expanded ? qsTr("Expanded") : qsTr("Collapsed")
+                onClicked: expanded = !expanded
+            }
+            Rectangle {
+                visible: thinkingToggle.visible && thinkingToggle.expanded
+                width: answer.width
+                height: reasoningText.implicitHeight + 16
+                radius: 10
+                color: Theme.tollo.withAlpha(Theme.tollo.secondaryText, Theme.tollo.dark ? 0.14 : 0.08)
+                TextEdit {
+                    id: reasoningText
+                    objectName: "reasoningText"
+                    x: 12
+                    y: 8
+                    width: parent.width - 24
+                    text: thinkingToggle.expanded ? row.reasoning : ""
+                    readOnly: true
+                    selectByMouse: true
+                    activeFocusOnPress: false
+                    wrapMode: TextEdit.Wrap
+                    textFormat: TextEdit.PlainText
+                    font: Theme.type.font("bodyMedium")
+                    color: Theme.tollo.secondaryText
+                    selectionColor: Theme.tollo.withAlpha(Theme.tollo.readableAccent, 0.35)
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+            }
             AnswerText {
                 visible: !row.sourced
                 viewport: row.ListView.view

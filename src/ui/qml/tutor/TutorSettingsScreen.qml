@@ -322,7 +322,7 @@ Page {
                             id: saveKey
                             objectName: "saveKeyButton"
                             text: qsTr("Save key")
-                            enabled: tutor.canSaveKey(keyField.text) && !tutor.savingKey
+                            enabled: tutor.canSaveKey(keyField.text, tutor.minimumKeyLength) && !tutor.savingKey
                             onClicked: {
                                 if (!enabled)
                                     return
