@@ -56,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(lines == splitWhole(body));
 
     SseReplyParser parser(provider);
+    parser.setSplitsThinkTags(provider == AiProvider::local);
     QString pieces;
     for (const QByteArray &line : lines) {
         check(!line.contains('\n') && !line.contains('\r'));
@@ -70,6 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             pieces += *piece;
         }
     }
+    if (auto rest = parser.flush())
+        pieces += *rest;
     check(parser.text() == pieces);
     try {
         parser.finish();

@@ -945,6 +945,22 @@ private Q_SLOTS:
             QTRY_VERIFY(!menu->property("visible").toBool());
             QTRY_COMPARE(shownItem("modelPillText")->property("text").toString(), QStringLiteral("Maths-Helper:8b-q4"));
             ai().setLocalModels({});
+
+            // A model that is slow to start: after a while without a word, the
+            // line under the spinner says it may still be loading.
+            AiScript loading;
+            loading.stallAfterWrites = 0;
+            m_local.setScript(loading);
+            type(QStringLiteral("And half of 10?"));
+            QTest::keyClick(window(), Qt::Key_Return);
+            QTRY_VERIFY(AppFixture::shown(shownItem("thinkingRow")));
+            QVERIFY(!AppFixture::shown(shownItem("loadingText")));
+            QTRY_VERIFY_WITH_TIMEOUT(AppFixture::shown(shownItem("loadingText")), 20000);
+            QCOMPARE(shownItem("loadingText")->property("text").toString(),
+                     QStringLiteral("The model may still be loading. On this computer that can take a few minutes."));
+            chat()->stop();
+            QTRY_VERIFY(!chat()->busy());
+            QVERIFY(!AppFixture::shown(shownItem("loadingText")));
         }
 
         m_local.restoreDefaults();
