@@ -885,6 +885,18 @@ private Q_SLOTS:
         const bool polish = language == int(LanguageChoice::pl);
         setLook(600, false, LanguageChoice(language), 800);
         useStandIn();
+        // Whatever happens, the next test starts from a cloud provider.
+        const auto restore = qScopeGuard([this] {
+            if (chat())
+                chat()->stop();
+            m_local.restoreDefaults();
+            awaitSync(ai().setLocalServer(QStringLiteral("http://localhost:11434/v1")));
+            ai().setLocalModels({});
+            ai().setProvider(AiProvider::local);
+            ai().setModel(QString());
+            ai().setProvider(AiProvider::openai);
+            setLook(1280, false, LanguageChoice::en);
+        });
         ai().setProvider(AiProvider::local);
         awaitSync(ai().setLocalServer(m_local.base(FakeAiApi::local)));
         ai().setModel(QStringLiteral("tutor-small:3b"));
@@ -962,11 +974,6 @@ private Q_SLOTS:
             QTRY_VERIFY(!chat()->busy());
             QVERIFY(!AppFixture::shown(shownItem("loadingText")));
         }
-
-        m_local.restoreDefaults();
-        awaitSync(ai().setLocalServer(QStringLiteral("http://localhost:11434/v1")));
-        ai().setProvider(AiProvider::openai);
-        setLook(1280, false, LanguageChoice::en);
     }
 
     // With a key for the stand-in: an answer from the web shows its source

@@ -169,7 +169,8 @@ FocusScope {
                 Timer {
                     interval: 15000
                     running: chatModel.thinking
-                    onRunningChanged: loadingLine.late = false
+                    // A single shot stops itself when it fires: only a new wait starts afresh.
+                    onRunningChanged: if (running) loadingLine.late = false
                     onTriggered: loadingLine.late = true
                 }
             }
