@@ -886,9 +886,15 @@ private Q_SLOTS:
         setLook(600, false, LanguageChoice(language), 800);
         useStandIn();
         // Whatever happens, the next test starts from a cloud provider.
-        const auto restore = qScopeGuard([this] {
+        QString created;
+        const auto restore = qScopeGuard([this, &created] {
             if (chat())
                 chat()->stop();
+            // The later tests count the chats in the history.
+            if (!created.isEmpty()) {
+                QMetaObject::invokeMethod(screen(), "newChat");
+                chats().deleteConversation(created);
+            }
             m_local.restoreDefaults();
             awaitSync(ai().setLocalServer(QStringLiteral("http://localhost:11434/v1")));
             ai().setLocalModels({});
@@ -909,6 +915,7 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(screen(), "newChat");
         QTRY_VERIFY(!chat()->demo());
         ask(polish ? QStringLiteral("Ile to jest połowa z 8?") : QStringLiteral("What is half of 8?"));
+        created = currentId();
         QVERIFY2(!chat()->hasError(), qPrintable(chat()->errorText()));
         const QString answer = QStringLiteral("Half of **8** is 4: split it into two equal parts.");
         QCOMPARE(chats().conversation(currentId())->messages.last().text, answer);
