@@ -141,6 +141,10 @@ inline constexpr auto remindersEnabled = "remindersEnabled";
 inline constexpr auto liveActivityEnabled = "liveActivityEnabled";
 inline constexpr auto dailyDigestEnabled = "dailyDigestEnabled";
 inline constexpr auto calendarSyncEnabled = "calendarSyncEnabled";
+// Set while a sign-out has begun and not finished.
+inline constexpr auto signOutPending = "sign_out_pending";
+// The student asked for reminders while the window is closed.
+inline constexpr auto remindWhileClosed = "remind_while_closed";
 inline constexpr auto aiProvider = "ai_provider";
 inline constexpr auto aiModelPrefix = "ai_model_";
 inline constexpr auto aiAnswerMode = "ai_answer_mode";

@@ -39,6 +39,7 @@ QCoro::Task<void> FreedesktopBackend::initialize(NotifierIdentity identity)
         throw NotificationError(QStringLiteral("closed while starting"));
     const QStringList capabilities = reply.arguments().value(0).toStringList();
     m_markup = capabilities.contains(QLatin1String("body-markup"));
+    m_instance = reply.service();
     if (!m_connected) {
         m_bus.connect(QLatin1String(service), QLatin1String(path), QLatin1String(interface), QStringLiteral("ActionInvoked"), this,
                       SLOT(onActionInvoked(uint,QString)));
@@ -64,7 +65,7 @@ std::optional<QString> FreedesktopBackend::launchPayload()
     return std::nullopt;
 }
 
-QCoro::Task<void> FreedesktopBackend::show(int id, NoteContent content, QString payload, const L *strings)
+QCoro::Task<void> FreedesktopBackend::show(int id, NoteContent content, QString payload, NoteChannel channel, const L *strings)
 {
     // Servers that speak markup would read a title of the school's as tags.
     const QString body = m_markup ? content.body.toHtmlEscaped() : content.body;
@@ -75,6 +76,8 @@ QCoro::Task<void> FreedesktopBackend::show(int id, NoteContent content, QString 
     }
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), m_identity.desktopEntry);
+    // Digests are a summary, never a call to act now: low. Reminders and alerts: normal.
+    hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(channel == NoteChannel::digest ? 0 : 1)));
     const QPointer<FreedesktopBackend> self(this);
     const uint replaces = m_serverIds.value(id, 0);
     QVariantList arguments;
@@ -108,6 +111,36 @@ QCoro::Task<void> FreedesktopBackend::cancelAll()
             co_await call(QStringLiteral("CloseNotification"), arguments);
         } catch (const NotificationError &) {
             // Gone already, or the service went away: nothing left to close.
+        }
+    }
+}
+
+std::optional<std::pair<QString, quint32>> FreedesktopBackend::shownRef(int id) const
+{
+    const auto it = m_serverIds.constFind(id);
+    if (it == m_serverIds.constEnd() || m_instance.isEmpty())
+        return std::nullopt;
+    return std::pair{m_instance, quint32(*it)};
+}
+
+QCoro::Task<void> FreedesktopBackend::withdraw(QString instance, QList<quint32> numbers)
+{
+    // Another instance numbers its notes afresh: closing by an old number could close someone else's note.
+    if (instance.isEmpty() || instance != m_instance)
+        co_return;
+    const QPointer<FreedesktopBackend> self(this);
+    for (const quint32 serverId : numbers) {
+        if (!self)
+            co_return;
+        // Ours or not, it is gone: not closed a second time, never replaced.
+        m_payloads.remove(serverId);
+        m_serverIds.removeIf([serverId](QHash<int, uint>::iterator it) { return it.value() == serverId; });
+        try {
+            QVariantList arguments;
+            arguments << uint(serverId);
+            co_await call(QStringLiteral("CloseNotification"), arguments);
+        } catch (const NotificationError &) {
+            // Closed by the student already, or the service went away.
         }
     }
 }

@@ -26,9 +26,11 @@ public:
 
     QCoro::Task<void> initialize(NotifierIdentity identity) override;
     std::optional<QString> launchPayload() override;
-    QCoro::Task<void> show(int id, NoteContent content, QString payload, const L *strings) override;
+    QCoro::Task<void> show(int id, NoteContent content, QString payload, NoteChannel channel, const L *strings) override;
     QCoro::Task<void> cancelAll() override;
     int shownCount() const override { return int(m_payloads.size()); }
+    std::optional<std::pair<QString, quint32>> shownRef(int id) const override;
+    QCoro::Task<void> withdraw(QString instance, QList<quint32> numbers) override;
 
     // Longest wait for an answer of the service.
     void setCallTimeout(int ms) { m_timeoutMs = ms; }
@@ -46,6 +48,9 @@ private:
     int m_timeoutMs = 5000;
     bool m_connected = false;
     bool m_markup = false;
+    // The unique bus name of the service that answered: its numbers mean
+    // nothing to a service started later.
+    QString m_instance;
     // Our number -> the service's; the service's -> the route of its note.
     QHash<int, uint> m_serverIds;
     QHash<uint, QString> m_payloads;

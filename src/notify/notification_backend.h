@@ -57,11 +57,28 @@ public:
     // The payload of the notification that started this process, if one did.
     virtual std::optional<QString> launchPayload() = 0;
     // Shows a note now under the platform number `id`, replacing one shown
-    // under it before. `strings` is the language the note was planned in.
-    virtual QCoro::Task<void> show(int id, NoteContent content, QString payload, const L *strings) = 0;
+    // under it before. `strings` is the language the note was planned in;
+    // the channel sets how urgent the note looks.
+    virtual QCoro::Task<void> show(int id, NoteContent content, QString payload, NoteChannel channel, const L *strings) = 0;
     virtual QCoro::Task<void> cancelAll() = 0;
     // Notes of this process still on the screen, as far as the backend knows.
     virtual int shownCount() const = 0;
+    // Where a note shown under `id` can be found again by any process of this
+    // desktop session: the service's instance and its number for the note.
+    // None where the platform has no such thing.
+    virtual std::optional<std::pair<QString, quint32>> shownRef(int id) const
+    {
+        Q_UNUSED(id);
+        return std::nullopt;
+    }
+    // Takes notes off the screen that `shownRef` named, this process's or
+    // another's; numbers of another instance of the service are left alone.
+    virtual QCoro::Task<void> withdraw(QString instance, QList<quint32> numbers)
+    {
+        Q_UNUSED(instance);
+        Q_UNUSED(numbers);
+        co_return;
+    }
     // The token the service gave with the last click, if it gives any: the
     // window the click opens may take the focus with it.
     QString activationToken() const { return m_activationToken; }

@@ -27,6 +27,22 @@ NoteContent NotificationText::lessonReminder(const std::optional<QString> &room,
     return {l.translate("NotificationText", "Up next: %1").arg(subject), body};
 }
 
+NoteContent NotificationText::lessonReminderLate(const std::optional<QString> &room, const QString &subject, const QDateTime &start) const
+{
+    const L &l = strings();
+    QString body = l.translate("NotificationText", "Starts at %1").arg(SchoolTime::hm(start));
+    if (present(room))
+        body += dot + m_fmt.roomLabel(*room);
+    return {l.translate("NotificationText", "Up next: %1").arg(subject), body};
+}
+
+NoteContent NotificationText::deadlineLate(const QString &course, const QDateTime &deadline, bool isTest, const QString &title) const
+{
+    const L &l = strings();
+    const QString heading = isTest ? l.translate("NotificationText", "Test soon") : l.translate("NotificationText", "Due soon");
+    return {heading + dot + course, l.translate("NotificationText", "%1, due %2").arg(title, m_fmt.dateTime(deadline))};
+}
+
 NoteContent NotificationText::deadline(const QString &course, const QDateTime &deadline, bool isTest, const QString &title,
                                        const std::optional<QDateTime> &shownAt) const
 {
@@ -41,6 +57,15 @@ NoteContent NotificationText::examReminder(const ExamItem &item) const
     const L &l = strings();
     const QString heading = item.fromCalendar ? l.translate("NotificationText", "Exam in 1 hour")
                                               : l.translate("NotificationText", "Test in 1 hour");
+    NoteContent content = examReminderLate(item);
+    content.title = heading + dot + item.subject;
+    return content;
+}
+
+NoteContent NotificationText::examReminderLate(const ExamItem &item) const
+{
+    const L &l = strings();
+    const QString heading = item.fromCalendar ? l.translate("NotificationText", "Exam soon") : l.translate("NotificationText", "Test soon");
     QString body = l.translate("NotificationText", "Starts at %1").arg(SchoolTime::hm(item.at));
     if (present(item.room))
         body += dot + m_fmt.roomLabel(*item.room);

@@ -20,10 +20,15 @@ public:
     const L &strings() const { return m_fmt.strings(); }
 
     NoteContent lessonReminder(const std::optional<QString> &room, const QString &subject) const;
+    // The same note shown late: its start as a time, no countdown.
+    NoteContent lessonReminderLate(const std::optional<QString> &room, const QString &subject, const QDateTime &start) const;
     // "Today" and "Tomorrow" as read when the note shows (`shownAt`, by default now).
     NoteContent deadline(const QString &course, const QDateTime &deadline, bool isTest, const QString &title,
                          const std::optional<QDateTime> &shownAt = std::nullopt) const;
+    // Words that hold whenever the note shows: the due time as a date.
+    NoteContent deadlineLate(const QString &course, const QDateTime &deadline, bool isTest, const QString &title) const;
     NoteContent examReminder(const ExamItem &item) const;
+    NoteContent examReminderLate(const ExamItem &item) const;
     NoteContent change(const ChangeItem &item) const;
     // None on a day without lessons.
     std::optional<NoteContent> morningDigest(const QList<Homework> &due, const QList<CalendarEvent> &lessons) const;

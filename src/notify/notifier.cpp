@@ -10,8 +10,11 @@
 #include <QCoroSignal>
 #include <QCoroTimer>
 #include <QDebug>
+#include <QDir>
+#include <QLockFile>
 #include <QPointer>
 #include <QSet>
+#include <QSettings>
 
 #include <chrono>
 
@@ -28,7 +31,7 @@ public:
         co_return;
     }
     std::optional<QString> launchPayload() override { return std::nullopt; }
-    QCoro::Task<void> show(int, NoteContent, QString, const L *) override { co_return; }
+    QCoro::Task<void> show(int, NoteContent, QString, NoteChannel, const L *) override { co_return; }
     QCoro::Task<void> cancelAll() override { co_return; }
     int shownCount() const override { return 0; }
 };
@@ -44,13 +47,41 @@ std::unique_ptr<NotificationBackend> platformBackend()
 }
 
 // The registry as stored: an object of family prefix -> list of ids, and
-// two members of its own: "waiting" (id -> the note and its language) and
-// "shown" (id -> what the shown note was about). Anything else reads as
-// empty, and unknown members are kept.
+// three members of its own: "waiting" (id -> the note and its language),
+// "shown" (id -> what the shown note was about) and "onScreen" (id -> the
+// service instance and its number for the note, so any process can take it
+// back). Anything else reads as empty, and unknown members are kept.
 constexpr auto waitingKey = "waiting";
 constexpr auto shownKey = "shown";
+constexpr auto onScreenKey = "onScreen";
 // How long a shown note is remembered after what it was about.
 constexpr qint64 shownMemorySeconds = 2 * 24 * 3600;
+// Later than this after its time, a note takes its late words.
+constexpr qint64 lateAfterSeconds = 60;
+
+// The window and the keeper both read, change and write the registry: one
+// at a time, or a "shown" mark of one is lost and a note shows twice. The
+// lock is held only between a read and its write, never across a wait.
+class RegistryLock
+{
+public:
+    RegistryLock()
+    {
+        if (!Storage::isOpen() || !Storage::instance().directory())
+            return;
+        QDir().mkpath(*Storage::instance().directory());
+        m_lock.emplace(QDir(*Storage::instance().directory()).filePath(QString::fromLatin1(Notifier::registryFile) + QStringLiteral(".lock")));
+        // A holder that died leaves the file; a live one holds it for milliseconds.
+        m_lock->setStaleLockTime(10000);
+        // Rather a rare lost mark than a window that hangs on a stuck peer.
+        if (!m_lock->tryLock(3000))
+            qDebug() << "Tollo: the notification registry stayed locked; going on without the lock";
+    }
+
+private:
+    std::optional<QLockFile> m_lock;
+};
+
 
 Json registryRoot()
 {
@@ -83,6 +114,15 @@ void markShown(Json &root, const PlannedNote &note)
     objectMember(root, shownKey)[note.id.toStdString()] = JsonUtil::str(JsonUtil::isoUtc(note.occasion()));
 }
 
+std::optional<QDateTime> shownAbout(const Json &root, const QString &id)
+{
+    const auto shown = root.find(shownKey);
+    if (shown == root.end() || !shown->is_object())
+        return std::nullopt;
+    const auto it = shown->find(id.toStdString());
+    return it != shown->end() && it->is_string() ? JsonUtil::parseIso(JsonUtil::qstr(it->get<std::string>())) : std::nullopt;
+}
+
 void forgetOldShown(Json &root, const QDateTime &now)
 {
     Json &shown = objectMember(root, shownKey);
@@ -90,16 +130,57 @@ void forgetOldShown(Json &root, const QDateTime &now)
         const auto about = it->is_string() ? JsonUtil::parseIso(JsonUtil::qstr(it->get<std::string>())) : std::nullopt;
         it = about && about->secsTo(now) < shownMemorySeconds ? std::next(it) : shown.erase(it);
     }
+    Json &onScreen = objectMember(root, onScreenKey);
+    for (auto it = onScreen.begin(); it != onScreen.end();) {
+        const auto at = it->is_object() && it->contains("shownAt") && (*it)["shownAt"].is_string()
+            ? JsonUtil::parseIso(JsonUtil::qstr((*it)["shownAt"].get<std::string>()))
+            : std::nullopt;
+        it = at && at->secsTo(now) < shownMemorySeconds ? std::next(it) : onScreen.erase(it);
+    }
+}
+
+// The notes of `ids` on screen, by service instance, taken out of the registry.
+QHash<QString, QList<quint32>> takeOnScreen(Json &root, const QStringList &ids)
+{
+    QHash<QString, QList<quint32>> out;
+    Json &onScreen = objectMember(root, onScreenKey);
+    for (const QString &id : ids) {
+        const auto it = onScreen.find(id.toStdString());
+        if (it == onScreen.end())
+            continue;
+        const Json &ref = *it;
+        if (ref.is_object() && ref.contains("instance") && ref["instance"].is_string() && ref.contains("number")
+            && ref["number"].is_number_unsigned())
+            out[JsonUtil::qstr(ref["instance"].get<std::string>())].append(ref["number"].get<quint32>());
+        onScreen.erase(it);
+    }
+    return out;
+}
+
+QStringList onScreenIds(const Json &root)
+{
+    QStringList ids;
+    const auto onScreen = root.find(onScreenKey);
+    if (onScreen != root.end() && onScreen->is_object()) {
+        for (auto it = onScreen->begin(); it != onScreen->end(); ++it)
+            ids.append(JsonUtil::qstr(it.key()));
+    }
+    return ids;
 }
 
 Json waitingEntry(const PlannedNote &note, const L *strings)
 {
-    return {{"at", JsonUtil::str(JsonUtil::isoUtc(note.at))},
-            {"about", JsonUtil::str(JsonUtil::isoUtc(note.occasion()))},
-            {"title", note.content.title.toStdString()},
-            {"body", note.content.body.toStdString()},
-            {"channel", noteChannelName(note.channel).toStdString()},
-            {"language", strings ? strings->localeName().toStdString() : std::string("en")}};
+    Json entry = {{"at", JsonUtil::str(JsonUtil::isoUtc(note.at))},
+                  {"about", JsonUtil::str(JsonUtil::isoUtc(note.occasion()))},
+                  {"title", note.content.title.toStdString()},
+                  {"body", note.content.body.toStdString()},
+                  {"channel", noteChannelName(note.channel).toStdString()},
+                  {"language", strings ? strings->localeName().toStdString() : std::string("en")}};
+    if (note.late) {
+        entry["lateTitle"] = note.late->title.toStdString();
+        entry["lateBody"] = note.late->body.toStdString();
+    }
+    return entry;
 }
 
 // A note another process (or an earlier run) left waiting; none when the
@@ -129,7 +210,10 @@ std::optional<std::pair<PlannedNote, const L *>> waitingNote(const std::string &
     } catch (const std::exception &) {
         strings = &lookupL(QStringLiteral("en"));
     }
-    return std::pair{PlannedNote{JsonUtil::qstr(id), *at, {*title, *body}, channel, *about}, strings};
+    std::optional<NoteContent> late;
+    if (const auto lateTitle = text("lateTitle"), lateBody = text("lateBody"); lateTitle && lateBody)
+        late = NoteContent{*lateTitle, *lateBody};
+    return std::pair{PlannedNote{JsonUtil::qstr(id), *at, {*title, *body}, channel, *about, late}, strings};
 }
 
 QStringList idsUnder(const Json &root, const QString &prefix)
@@ -179,6 +263,16 @@ Notifier &Notifier::instance()
     return *notifier;
 }
 
+bool Notifier::signOutPending()
+{
+    if (!Storage::isOpen())
+        return false;
+    QSettings &prefs = Storage::instance().preferences();
+    // Another process may have set it: read the file again.
+    prefs.sync();
+    return prefs.value(QLatin1String(PrefKeys::signOutPending), false).toBool();
+}
+
 QCoro::Task<void> Notifier::init()
 {
     if (m_ready)
@@ -213,7 +307,7 @@ QCoro::Task<bool> Notifier::requestPermission()
     co_return m_ready;
 }
 
-QCoro::Task<void> Notifier::replace(QString prefix, QList<PlannedNote> notes, const L *strings)
+QCoro::Task<void> Notifier::replace(QString prefix, QList<PlannedNote> notes, const L *strings, std::optional<QSet<QString>> standing)
 {
     const QPointer<Notifier> self(this);
     co_await init();
@@ -221,38 +315,55 @@ QCoro::Task<void> Notifier::replace(QString prefix, QList<PlannedNote> notes, co
         co_return;
     // A note whose time has come is not in the new plan: show it before the plan drops it.
     deliverDue();
-    Json root = registryRoot();
-    QSet<QString> fresh;
-    for (const PlannedNote &note : std::as_const(notes))
-        fresh.insert(note.id);
-    // Every note of the family that the new plan lacks goes, whoever planned it.
-    const auto stale = [&](const QString &id) { return id.startsWith(prefix) && !fresh.contains(id); };
-    m_pending.removeIf([&](decltype(m_pending)::iterator entry) { return stale(entry.key()); });
-    Json &waiting = objectMember(root, waitingKey);
-    for (auto it = waiting.begin(); it != waiting.end();)
-        it = stale(JsonUtil::qstr(it.key())) ? waiting.erase(it) : std::next(it);
-    Json ids = Json::array();
-    QSet<QString> listed;
-    for (const PlannedNote &note : std::as_const(notes)) {
-        if (shownBefore(root, note)) {
-            m_pending.remove(note.id);
-            waiting.erase(note.id.toStdString());
-            continue;
+    QHash<QString, QList<quint32>> withdrawn;
+    {
+        const RegistryLock lock;
+        Json root = registryRoot();
+        QSet<QString> fresh;
+        for (const PlannedNote &note : std::as_const(notes))
+            fresh.insert(note.id);
+        // Every note of the family that the new plan lacks goes, whoever planned it.
+        const auto stale = [&](const QString &id) { return id.startsWith(prefix) && !fresh.contains(id); };
+        m_pending.removeIf([&](decltype(m_pending)::iterator entry) { return stale(entry.key()); });
+        Json &waiting = objectMember(root, waitingKey);
+        for (auto it = waiting.begin(); it != waiting.end();)
+            it = stale(JsonUtil::qstr(it.key())) ? waiting.erase(it) : std::next(it);
+        Json ids = Json::array();
+        QSet<QString> listed;
+        for (const PlannedNote &note : std::as_const(notes)) {
+            if (shownBefore(root, note)) {
+                m_pending.remove(note.id);
+                waiting.erase(note.id.toStdString());
+                continue;
+            }
+            if (!listed.contains(note.id))
+                ids.push_back(note.id.toStdString());
+            listed.insert(note.id);
+            m_pending.insert(note.id, {note, strings});
+            waiting[note.id.toStdString()] = waitingEntry(note, strings);
         }
-        if (!listed.contains(note.id))
-            ids.push_back(note.id.toStdString());
-        listed.insert(note.id);
-        m_pending.insert(note.id, {note, strings});
-        waiting[note.id.toStdString()] = waitingEntry(note, strings);
+        for (const QString &id : idsUnder(root, prefix)) {
+            if (!listed.contains(id))
+                m_pending.remove(id);
+        }
+        // A note on screen for work ticked off or a lesson cancelled says
+        // what is no longer true: it goes. One whose moment has passed stays.
+        if (standing) {
+            const QDateTime now = SchoolTime::now();
+            QStringList untrue;
+            for (const QString &id : onScreenIds(root)) {
+                const auto about = shownAbout(root, id);
+                if (stale(id) && !standing->contains(id) && about && *about > now)
+                    untrue.append(id);
+            }
+            withdrawn = takeOnScreen(root, untrue);
+        }
+        root[prefix.toStdString()] = std::move(ids);
+        forgetOldShown(root, SchoolTime::now());
+        writeRoot(root);
     }
-    for (const QString &id : idsUnder(root, prefix)) {
-        if (!listed.contains(id))
-            m_pending.remove(id);
-    }
-    root[prefix.toStdString()] = std::move(ids);
-    forgetOldShown(root, SchoolTime::now());
-    writeRoot(root);
     Q_EMIT replaced(prefix);
+    co_await takeBack(std::move(withdrawn));
 }
 
 QCoro::Task<void> Notifier::cancelPrefix(QString prefix)
@@ -261,6 +372,7 @@ QCoro::Task<void> Notifier::cancelPrefix(QString prefix)
     co_await init();
     if (!self || !m_ready)
         co_return;
+    const RegistryLock lock;
     Json root = registryRoot();
     for (const QString &id : idsUnder(root, prefix))
         m_pending.remove(id);
@@ -279,12 +391,35 @@ QCoro::Task<void> Notifier::cancelAll()
     if (!self || !m_ready)
         co_return;
     m_pending.clear();
+    // Every note any process of this session showed, not only this one's.
+    QHash<QString, QList<quint32>> withdrawn;
+    {
+        const RegistryLock lock;
+        Json root = registryRoot();
+        withdrawn = takeOnScreen(root, onScreenIds(root));
+        if (Storage::isOpen())
+            Storage::instance().remove(QString::fromLatin1(registryFile));
+    }
+    co_await takeBack(std::move(withdrawn));
+    if (!self)
+        co_return;
     try {
         co_await m_backend->cancelAll();
     } catch (const std::exception &) {
     }
-    if (self && Storage::isOpen())
-        Storage::instance().remove(QString::fromLatin1(registryFile));
+}
+
+QCoro::Task<void> Notifier::takeBack(QHash<QString, QList<quint32>> notes)
+{
+    const QPointer<Notifier> self(this);
+    for (auto it = notes.cbegin(); it != notes.cend(); ++it) {
+        if (!self)
+            co_return;
+        try {
+            co_await m_backend->withdraw(it.key(), it.value());
+        } catch (const std::exception &) {
+        }
+    }
 }
 
 QCoro::Task<void> Notifier::showNow(QList<PlannedNote> notes, const L *strings)
@@ -313,13 +448,24 @@ QCoro::Task<void> Notifier::show(PlannedNote note, const L *strings)
 {
     const QPointer<Notifier> self(this);
     ++m_handing;
+    const int number = notificationIntId(note.id);
     try {
-        co_await m_backend->show(notificationIntId(note.id), note.content, note.route().value_or(QString()), strings);
+        co_await m_backend->show(number, note.content, note.route().value_or(QString()), note.channel, strings);
     } catch (const std::exception &e) {
         qDebug().noquote() << QStringLiteral("Tollo could not show ") + note.id + QStringLiteral(": ") + QString::fromUtf8(e.what());
     }
-    if (self)
-        --m_handing;
+    if (!self)
+        co_return;
+    --m_handing;
+    // Recorded for whichever process later has to take it back.
+    if (const auto ref = m_backend->shownRef(number)) {
+        const RegistryLock lock;
+        Json root = registryRoot();
+        objectMember(root, onScreenKey)[note.id.toStdString()] = {{"instance", ref->first.toStdString()},
+                                                                  {"number", ref->second},
+                                                                  {"shownAt", JsonUtil::str(JsonUtil::isoUtc(SchoolTime::now()))}};
+        writeRoot(root);
+    }
 }
 
 void Notifier::deliverDue()
@@ -327,11 +473,16 @@ void Notifier::deliverDue()
     // Without a service nothing could be shown: leave the waiting notes to a process that has one.
     if (!m_ready)
         return;
-    if (m_heldWhile && m_heldWhile()) {
+    // Held by the other deliverer, or the account is on its way out: nothing of its shows.
+    if ((m_heldWhile && m_heldWhile()) || signOutPending()) {
         m_pending.clear();
         return;
     }
     const QDateTime now = SchoolTime::now();
+    // Most ticks find nothing due: they neither lock nor write.
+    if (!anythingDue(now))
+        return;
+    const RegistryLock lock;
     Json root = registryRoot();
     Json &waiting = objectMember(root, waitingKey);
     bool changed = false;
@@ -364,12 +515,19 @@ void Notifier::deliverDue()
     }
     std::sort(due.begin(), due.end(), [](const Pending &a, const Pending &b) { return a.note.at < b.note.at; });
     QList<Pending> shown;
-    for (const Pending &entry : std::as_const(due)) {
+    for (Pending entry : std::as_const(due)) {
         if (shownBefore(root, entry.note))
             continue;
+        const qint64 lateness = entry.note.at.secsTo(now);
         // Suspended for longer than this: an old reminder would only mislead.
-        if (entry.note.at.secsTo(now) > m_timing.maxLatenessSeconds)
+        if (lateness > m_timing.maxLatenessSeconds)
             continue;
+        // The lesson or exam has begun, the deadline passed: nothing left to remind of.
+        const QDateTime occasion = entry.note.occasion();
+        if (entry.note.channel == NoteChannel::reminders && occasion > entry.note.at && occasion <= now)
+            continue;
+        if (lateness > lateAfterSeconds && entry.note.late)
+            entry.note.content = *entry.note.late;
         markShown(root, entry.note);
         shown.append(entry);
     }
@@ -378,6 +536,25 @@ void Notifier::deliverDue()
         writeRoot(root);
     for (const Pending &entry : std::as_const(shown))
         show(entry.note, entry.strings);
+}
+
+bool Notifier::anythingDue(const QDateTime &now) const
+{
+    for (const Pending &entry : m_pending) {
+        if (entry.note.at <= now)
+            return true;
+    }
+    const Json root = registryRoot();
+    const auto waiting = root.find(waitingKey);
+    if (waiting == root.end() || !waiting->is_object())
+        return false;
+    for (auto it = waiting->begin(); it != waiting->end(); ++it) {
+        const auto note = waitingNote(it.key(), it.value());
+        // An entry this build cannot read is cleared out as if due.
+        if (!note || note->first.at <= now)
+            return true;
+    }
+    return false;
 }
 
 std::optional<QString> Notifier::takeRoute()

@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -18,7 +19,9 @@ class L;
 
 struct NotifierTiming {
     int deliveryIntervalMs = 20000;
-    // A note found later than this is dropped, not shown.
+    // A note found later than this is dropped, not shown (a note found more
+    // than a minute late takes its late words, and a reminder whose moment
+    // has come is dropped).
     qint64 maxLatenessSeconds = 600;
     // Between the notes of one showNow.
     int spacingMs = 2000;
@@ -48,10 +51,18 @@ public:
 
     // The process's notifier over the platform's service, made on first use.
     static Notifier &instance();
+    // A sign-out has begun and not finished, in this process or another:
+    // nothing of the account is shown any more.
+    static bool signOutPending();
 
     QCoro::Task<void> init();
     QCoro::Task<bool> requestPermission();
-    QCoro::Task<void> replace(QString prefix, QList<PlannedNote> notes, const L *strings);
+    // `standing`: the ids of every note whose subject still holds (work not
+    // done, lesson not cancelled), planned or not; a note of the family on
+    // screen whose id is missing there and whose moment is still to come is
+    // taken off the screen. Without it nothing is taken off.
+    QCoro::Task<void> replace(QString prefix, QList<PlannedNote> notes, const L *strings,
+                              std::optional<QSet<QString>> standing = std::nullopt);
     QCoro::Task<void> cancelPrefix(QString prefix);
     QCoro::Task<void> cancelAll();
     QCoro::Task<void> showNow(QList<PlannedNote> notes, const L *strings);
@@ -91,7 +102,10 @@ private:
     };
 
     void deliverDue();
+    bool anythingDue(const QDateTime &now) const;
     QCoro::Task<void> show(PlannedNote note, const L *strings);
+    // Closes notes recorded as on screen (instance -> numbers).
+    QCoro::Task<void> takeBack(QHash<QString, QList<quint32>> notes);
 
     std::unique_ptr<NotificationBackend> m_backend;
     Timing m_timing;

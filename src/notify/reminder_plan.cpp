@@ -63,7 +63,8 @@ QList<PlannedNote> lessons(const QList<CalendarEvent> &events, const Notificatio
         const QDateTime at = e.start.addSecs(-5 * 60);
         if (at <= now)
             continue;
-        notes.append({QLatin1String(NotePrefix::lesson) + e.id, at, text.lessonReminder(e.room, e.subject), NoteChannel::reminders, e.start});
+        notes.append({QLatin1String(NotePrefix::lesson) + e.id, at, text.lessonReminder(e.room, e.subject), NoteChannel::reminders, e.start,
+                      text.lessonReminderLate(e.room, e.subject, e.start)});
     }
     return notes;
 }
@@ -93,7 +94,7 @@ QList<PlannedNote> deadlines(const QList<Homework> &openHomework, const Notifica
         // Worded for the moment it shows: a reminder at 06:00 says "Today", not the evening's "Tomorrow".
         const QDateTime at = deadlineReminderTime(d, now);
         notes.append({QLatin1String(NotePrefix::homework) + h.id, at, text.deadline(shortCourseName(h.course), d, h.isTest(), h.title, at),
-                      NoteChannel::reminders, d});
+                      NoteChannel::reminders, d, text.deadlineLate(shortCourseName(h.course), d, h.isTest(), h.title)});
     }
     return notes;
 }
@@ -111,7 +112,7 @@ QList<PlannedNote> exams(const QList<ExamItem> &upcomingExams, const Notificatio
         const QDateTime at = x.at.addSecs(-3600);
         if (at <= now)
             continue;
-        notes.append({QLatin1String(NotePrefix::exam) + x.id, at, text.examReminder(x), NoteChannel::reminders, x.at});
+        notes.append({QLatin1String(NotePrefix::exam) + x.id, at, text.examReminder(x), NoteChannel::reminders, x.at, text.examReminderLate(x)});
     }
     return notes;
 }

@@ -33,6 +33,9 @@ struct PlannedNote {
     // digest's own time. A note once shown for it is never shown again, even
     // when a later plan moves `at` (a deadline reminder planned for "now").
     QDateTime about;
+    // The words for a note shown later than a minute after `at`, when the
+    // usual ones ("Starts in 5 min") would no longer be true.
+    std::optional<NoteContent> late;
 
     // `about`, or `at` where nothing else was given.
     QDateTime occasion() const { return about.isValid() ? about : at; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_state.h"
+#include "storage.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -19,7 +20,7 @@ class SignOut : public QObject
     Q_PROPERTY(bool running READ running NOTIFY runningChanged)
 public:
     // The preference that marks a sign-out as started and not finished.
-    static constexpr auto pendingKey = "sign_out_pending";
+    static constexpr auto pendingKey = PrefKeys::signOutPending;
     // Set beside it when that sign-out also erases the tutor conversations.
     static constexpr auto pendingEraseKey = "sign_out_erases_chats";
 

@@ -8,6 +8,7 @@
 #include "storage.h"
 
 #include <QFile>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -254,6 +255,142 @@ private Q_SLOTS:
         QCOMPARE(m_service->shown.size(), shown ? 1 : 0);
     }
 
+    // A note found more than a minute late takes its late words; a reminder
+    // whose lesson has begun is dropped. The same for a note this process
+    // planned and for one another process left waiting in the file.
+    void lateNoteSaysOnlyWhatIsTrue_data()
+    {
+        QTest::addColumn<qint64>("late"); // seconds past the note's time
+        QTest::addColumn<bool>("fromFile");
+        QTest::addColumn<QString>("body"); // empty: dropped
+        const QString onTime = QStringLiteral("Starts in 5 min");
+        const QString late = QStringLiteral("Starts at 12:06");
+        for (const bool fromFile : {false, true}) {
+            const char *where = fromFile ? "left in the file" : "planned here";
+            QTest::addRow("on time, %s", where) << qint64(0) << fromFile << onTime;
+            QTest::addRow("a minute late, %s", where) << qint64(60) << fromFile << onTime;
+            QTest::addRow("61 s late, %s", where) << qint64(61) << fromFile << late;
+            QTest::addRow("just before the start, %s", where) << qint64(299) << fromFile << late;
+            QTest::addRow("at the start, %s", where) << qint64(300) << fromFile << QString();
+            QTest::addRow("after the start, %s", where) << qint64(420) << fromFile << QString();
+        }
+    }
+    void lateNoteSaysOnlyWhatIsTrue()
+    {
+        QFETCH(qint64, late);
+        QFETCH(bool, fromFile);
+        QFETCH(QString, body);
+        const QDateTime lessonStart = start.addSecs(360);
+        const NotificationText text(*english());
+        PlannedNote reminder{QStringLiteral("lesson-1"), lessonStart.addSecs(-300), text.lessonReminder(std::nullopt, QStringLiteral("Maths")),
+                             NoteChannel::reminders, lessonStart, text.lessonReminderLate(std::nullopt, QStringLiteral("Maths"), lessonStart)};
+        // The timer is slow, so the clock jumps before its first tick: a suspend, or a window opened late.
+        awaitSync(notifier({400, 600, 300}).replace(QStringLiteral("lesson-"), {reminder}, english()));
+        if (fromFile)
+            awaitSync(notifier({400, 600, 300}).init());
+        m_now = reminder.at.addSecs(late);
+        QTRY_VERIFY(!m_notifier->nextDue());
+        QTest::qWait(100);
+        QCOMPARE(m_service->shown.size(), body.isEmpty() ? 0 : 1);
+        if (!body.isEmpty()) {
+            QCOMPARE(m_service->shown[0].summary, QStringLiteral("Up next: Maths"));
+            QCOMPARE(m_service->shown[0].body, body);
+        }
+    }
+
+    // Reminders and alerts ask for the student now; digests are a summary.
+    void urgencyFollowsTheKind()
+    {
+        Notifier &n = notifier();
+        awaitSync(n.replace(QStringLiteral("digest-"), {{QStringLiteral("digest-m-0"), start, {QStringLiteral("Good morning"), {}}, NoteChannel::digest}},
+                            english()));
+        awaitSync(n.replace(QStringLiteral("hw-"), {note(QStringLiteral("hw-1"), start)}, english()));
+        QTRY_COMPARE(m_service->shown.size(), 2);
+        awaitSync(n.showNow({{QStringLiteral("change-g-1"), start, {QStringLiteral("New grade"), {}}, NoteChannel::updates}}, english()));
+        QHash<QString, int> urgency;
+        for (const FakeNotifications::Shown &s : std::as_const(m_service->shown))
+            urgency.insert(s.summary, s.hints.value(QStringLiteral("urgency")).toInt());
+        QCOMPARE(urgency, (QHash<QString, int>{{QStringLiteral("Good morning"), 0}, {QStringLiteral("hw-1"), 1}, {QStringLiteral("New grade"), 1}}));
+    }
+
+    // Notes on screen are taken back by whichever process learns they no
+    // longer hold: a cancelled lesson or work ticked off (not one whose moment
+    // has passed), and everything at sign-out. Numbers of a notification
+    // service started since are left alone.
+    void notesNoLongerTrueLeaveTheScreen()
+    {
+        const QString shower = QStringLiteral("shower");
+        std::optional<Notifier> first;
+        first.emplace(std::make_unique<FreedesktopBackend>(QDBusConnection::connectToBus(QDBusConnection::SessionBus, shower)),
+                      Notifier::Timing{50, 600, 300});
+        const QDateTime soon = start.addSecs(600);
+        awaitSync(first->replace(QStringLiteral("lesson-"),
+                                 {note(QStringLiteral("lesson-cancelled"), start, {}, soon), note(QStringLiteral("lesson-kept"), start, {}, soon),
+                                  note(QStringLiteral("lesson-begun"), start, {}, start.addSecs(30))},
+                                 english()));
+        awaitSync(first->replace(QStringLiteral("hw-"), {note(QStringLiteral("hw-done"), start, {}, soon)}, english()));
+        QTRY_COMPARE(m_service->shown.size(), 4);
+        // Each recorded as on screen once the service answered.
+        QTRY_COMPARE(registry().value("onScreen", Json::object()).size(), size_t(4));
+        const auto idOf = [this](const char *summary) {
+            for (const FakeNotifications::Shown &s : std::as_const(m_service->shown)) {
+                if (s.summary == QLatin1String(summary))
+                    return s.id;
+            }
+            return 0u;
+        };
+        // The window closes; another process replans.
+        first.reset();
+        QDBusConnection::disconnectFromBus(shower);
+        m_now = start.addSecs(60);
+        Notifier &n = notifier();
+        awaitSync(n.replace(QStringLiteral("lesson-"), {}, english(), QSet<QString>{QStringLiteral("lesson-kept")}));
+        awaitSync(n.replace(QStringLiteral("hw-"), {}, english(), QSet<QString>{}));
+        QCOMPARE(m_service->closedIds, (QList<uint>{idOf("lesson-cancelled"), idOf("hw-done")}));
+        // Without knowing what still holds, nothing is taken back.
+        awaitSync(n.replace(QStringLiteral("lesson-"), {}, english()));
+        QCOMPARE(m_service->closedIds.size(), 2);
+
+        // The service restarts: its numbers are new, the recorded ones not its own.
+        m_service.reset();
+        m_service = std::make_unique<FakeNotifications>(QStringLiteral("restarted-notifications"));
+        QVERIFY(m_service->start());
+        Notifier &afterRestart = notifier();
+        awaitSync(afterRestart.cancelAll());
+        QVERIFY(m_service->closedIds.isEmpty());
+    }
+
+    void signOutTakesBackEveryNoteOfTheAccount()
+    {
+        Notifier &n = notifier();
+        awaitSync(n.replace(QStringLiteral("lesson-"), {note(QStringLiteral("lesson-1"), start, {}, start.addSecs(300))}, english()));
+        QTRY_COMPARE(m_service->shown.size(), 1);
+        awaitSync(n.showNow({{QStringLiteral("change-g-1"), start, {QStringLiteral("New grade"), {}}, NoteChannel::updates}}, english()));
+        // Another process of the session signs out (the first one's notes are not its own).
+        Notifier other(std::make_unique<FreedesktopBackend>(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("other"))),
+                       {50, 600, 300});
+        awaitSync(other.cancelAll());
+        QList<uint> closed = m_service->closedIds;
+        std::sort(closed.begin(), closed.end());
+        QCOMPARE(closed, (QList<uint>{m_service->shown[0].id, m_service->shown[1].id}));
+        QDBusConnection::disconnectFromBus(QStringLiteral("other"));
+    }
+
+    // A sign-out under way (its marker set, perhaps by another process) holds every note back.
+    void signOutUnderWayShowsNothing()
+    {
+        Notifier &n = notifier();
+        awaitSync(n.replace(QStringLiteral("lesson-"), {note(QStringLiteral("lesson-1"), start.addSecs(60))}, english()));
+        QSettings other(Storage::instance().preferences().fileName(), QSettings::IniFormat);
+        other.setValue(QLatin1String(PrefKeys::signOutPending), true);
+        other.sync();
+        m_now = start.addSecs(60);
+        QTRY_VERIFY(n.pendingIds().isEmpty());
+        QTest::qWait(150);
+        QVERIFY(m_service->shown.isEmpty());
+        other.remove(QLatin1String(PrefKeys::signOutPending));
+    }
+
     void showNowSpacesAlertsAndCarriesTheAppsIdentity()
     {
         Notifier &n = notifier({20000, 600, 300});
@@ -277,8 +414,9 @@ private Q_SLOTS:
         QCOMPARE(first.hints.value(QStringLiteral("desktop-entry")).toString(), QLatin1String(BuildConfig::appId));
         QCOMPARE(first.actions, (QStringList{QStringLiteral("default"), QStringLiteral("Otwórz")}));
         QCOMPARE(first.body, QStringLiteral("5"));
-        // Alerts are not registered.
-        QVERIFY(!QFile::exists(registryPath()));
+        // Alerts are not planned, only recorded as on screen.
+        QTRY_COMPARE(registry().value("onScreen", Json::object()).size(), size_t(3));
+        QCOMPARE(registry().size(), size_t(1));
         QVERIFY(n.pendingIds().isEmpty());
     }
 
