@@ -1806,6 +1806,10 @@
         <source>Pack your bag</source>
         <translation>Spakuj plecak</translation>
     </message>
+    <message>
+        <source>Exam soon</source>
+        <translation>Wkrótce egzamin</translation>
+    </message>
 </context>
 <context>
     <name>Notifier</name>
@@ -2122,10 +2126,6 @@
         <translation>Nowości ze szkoły</translation>
     </message>
     <message>
-        <source>Get alerted when a new grade is posted, homework is added, or a lesson is cancelled. Changes are checked when Tollo refreshes while open.</source>
-        <translation>Otrzymuj powiadomienia o nowych ocenach, zadaniach i odwołanych lekcjach. Tollo sprawdza zmiany podczas odświeżania, gdy aplikacja jest otwarta.</translation>
-    </message>
-    <message>
         <source>Reminders</source>
         <translation>Przypomnienia</translation>
     </message>
@@ -2234,10 +2234,6 @@
         <translation>Usuń historię rozmów</translation>
     </message>
     <message>
-        <source>Tollo sends these while it is open. With the background refresh installed, it sends them while it is closed too.</source>
-        <translation>Tollo wysyła je, gdy jest otwarty. Z zainstalowanym odświeżaniem w tle wysyła je także wtedy, gdy jest zamknięty.</translation>
-    </message>
-    <message>
         <source>Nothing appears? Check that your desktop allows notifications from Tollo and is not set to do not disturb.</source>
         <translation>Nic się nie pojawia? Sprawdź, czy pulpit zezwala na powiadomienia Tollo i czy nie jest włączony tryb „Nie przeszkadzać”.</translation>
     </message>
@@ -2256,6 +2252,30 @@
     <message>
         <source>On: your calendar follows every change</source>
         <translation>Włączone: kalendarz nadąża za każdą zmianą</translation>
+    </message>
+    <message>
+        <source>Tollo sends these while it is open, and while it is closed from the moment you log in to your computer.</source>
+        <translation>Tollo wysyła je, gdy jest otwarty, a gdy jest zamknięty – od chwili zalogowania się do komputera.</translation>
+    </message>
+    <message>
+        <source>Tollo sends these while it is open.</source>
+        <translation>Tollo wysyła je, gdy jest otwarty.</translation>
+    </message>
+    <message>
+        <source>Get alerted when a new grade is posted, homework is added, or a lesson is cancelled. Changes are checked while Tollo is open and every half hour while it is closed.</source>
+        <translation>Otrzymuj powiadomienia o nowych ocenach, zadaniach i odwołanych lekcjach. Tollo sprawdza zmiany, gdy jest otwarty, a co pół godziny także wtedy, gdy jest zamknięty.</translation>
+    </message>
+    <message>
+        <source>Get alerted when a new grade is posted, homework is added, or a lesson is cancelled. Changes are checked while Tollo is open.</source>
+        <translation>Otrzymuj powiadomienia o nowych ocenach, zadaniach i odwołanych lekcjach. Tollo sprawdza zmiany, gdy jest otwarty.</translation>
+    </message>
+    <message>
+        <source>Remind me while Tollo is closed</source>
+        <translation>Przypominaj, gdy Tollo jest zamknięty</translation>
+    </message>
+    <message>
+        <source>A small helper starts when you log in and shows these at their time, also when Tollo&apos;s window is closed.</source>
+        <translation>Mały pomocnik uruchamia się po zalogowaniu i pokazuje je o czasie, także gdy okno Tollo jest zamknięte.</translation>
     </message>
     <message>
         <source>Off</source>

@@ -5,7 +5,9 @@
 
 #include <QCoroTask>
 #include <QDateTime>
+#include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -27,16 +29,78 @@ struct BackgroundRun {
     bool storageOpen = false;
 };
 
+// Loads from disk and, when a notification setting is on and no window runs,
+// refreshes from the school system once, replans and raises change alerts.
+// A sign-out under way (its marker set) stops it and takes the account's
+// notes off the screen. Never throws.
+QCoro::Task<void> runBackgroundRefresh(BackgroundRun run = {});
+
+// The keeper: the one process of a desktop session that shows the notes at
+// their minute while the window is closed. The autostart entry the student
+// asks for in the settings starts it at login. Only one runs: a second one
+// finds the session's name taken and ends. While the window runs it holds
+// back (the window delivers) and takes over again when it closes. It
+// refreshes at every :00 and :30, after a resume (the wall clock jumped) and
+// when the network returns; it ends when the student turns it off, signs out
+// or no account is signed in.
+class ReminderKeeper : public QObject
+{
+    Q_OBJECT
+public:
+    // The session bus name the keeper owns while it runs.
+    static QString busName();
+
+    struct Options {
+        BackgroundRun run;
+        std::chrono::milliseconds tick = std::chrono::seconds(20);
+    };
+
+    explicit ReminderKeeper(Options options, QObject *parent = nullptr);
+    ~ReminderKeeper() override;
+
+    // Takes the session's name; false when another keeper already has it.
+    bool claim();
+    // Opens the stores and begins with a refresh.
+    void start();
+    // The wall time of the last refresh that was started.
+    QDateTime lastRefresh() const { return m_lastRefresh; }
+    bool refreshing() const { return m_refreshing; }
+
+public Q_SLOTS:
+    // Ends the keeper; the app calls it when the student turns it off.
+    Q_SCRIPTABLE void Quit();
+
+private Q_SLOTS:
+    // logind: true before a suspend, false after the resume.
+    void onSleep(bool sleeping);
+
+Q_SIGNALS:
+    void finished();
+    void refreshed();
+
+private:
+    void tick();
+    void end();
+    QCoro::Task<void> refresh();
+    QCoro::Task<void> withdrawAndEnd();
+    // Whether the keeper still has something to do; when not it ends.
+    bool wanted();
+
+    Options m_options;
+    QTimer m_tick;
+    QDateTime m_lastTick;
+    QDateTime m_lastRefresh;
+    bool m_refreshing = false;
+    bool m_refreshAgain = false;
+    bool m_storageOpen = false;
+    bool m_ending = false;
+    bool m_claimed = false;
+};
+
 // How long a run stays for the notes that fall due after its refresh: until
 // shortly before the next half-hourly run, which shows what fell due in the
 // gap (at most ten minutes late) from the registry file.
 inline constexpr std::chrono::minutes backgroundLingerLimit{25};
-
-// Loads from disk and, when a notification setting is on, refreshes from the
-// school system once and raises change alerts. Reminders and digests are
-// replanned only while the window is closed: a running window plans and
-// shows them itself. Never throws.
-QCoro::Task<void> runBackgroundRefresh(BackgroundRun run = {});
 
 // A click reaches only a process still connected to the notification
 // service, and planned notes are shown only while it runs: the run waits

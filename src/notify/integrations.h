@@ -28,6 +28,12 @@ class IntegrationsStore : public QObject
     Q_PROPERTY(bool permissionDenied READ permissionDenied NOTIFY changed)
     // A notification service answered; whether the desktop shows Tollo's notes is its own setting.
     Q_PROPERTY(bool serviceAvailable READ serviceAvailable NOTIFY changed)
+    // The service was asked at least once (at start or by a switch).
+    Q_PROPERTY(bool serviceChecked READ serviceChecked NOTIFY changed)
+    // The keeper starts at login and shows the notes while the window is closed.
+    Q_PROPERTY(bool remindWhileClosed READ remindWhileClosed NOTIFY changed)
+    // This desktop can start the keeper (an autostart folder, the program installed, no sandbox).
+    Q_PROPERTY(bool keeperAvailable READ keeperAvailable CONSTANT)
 
 public:
     // Reads the five settings from the preferences of the open Storage.
@@ -40,7 +46,16 @@ public:
     bool calendarSync() const { return m_calendarSync; }
     bool permissionDenied() const { return m_permissionDenied; }
     bool serviceAvailable() const { return m_serviceAvailable; }
+    bool serviceChecked() const { return m_serviceChecked; }
+    bool remindWhileClosed() const { return m_remindWhileClosed; }
+    bool keeperAvailable() const;
     bool allowed() const;
+
+    // The autostart entry that starts the keeper at login.
+    static QString autostartEntryPath();
+    // The keeper program; by default the tollo_background beside this program.
+    static QString keeperProgram();
+    static void setKeeperProgram(const QString &path);
 
     QCoro::Task<void> reschedule();
     QCoro::Task<void> refreshed(QList<ChangeItem> changes);
@@ -54,6 +69,8 @@ public:
     // removed with the desktop's calendar of it when switched off. The reason
     // when it could not be written (it stays off then).
     std::optional<QString> setCalendarSync(bool on);
+    // On: the autostart entry is written and the keeper started; off: both go.
+    QCoro::Task<void> setRemindWhileClosed(bool on);
     QCoro::Task<void> signedOut();
     // Nothing registers the background run with a scheduler; see the README.
     QCoro::Task<void> updateBackgroundWork();
@@ -78,4 +95,6 @@ private:
     bool m_calendarSync = false;
     bool m_permissionDenied = false;
     bool m_serviceAvailable = false;
+    bool m_serviceChecked = false;
+    bool m_remindWhileClosed = false;
 };

@@ -13,5 +13,7 @@ inline constexpr auto busName = BuildConfig::appId;
 
 // True while some process owns the window's name on `bus`.
 bool windowRuns(QDBusConnection bus = QDBusConnection::sessionBus());
+// True while some process owns `name` on `bus`.
+bool owned(const QString &name, QDBusConnection bus = QDBusConnection::sessionBus());
 
 } // namespace WindowPresence

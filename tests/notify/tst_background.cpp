@@ -6,6 +6,7 @@
 #include "fake_notifications.h"
 #include "school_fixtures.h"
 #include "freedesktop_backend.h"
+#include "integrations.h"
 #include "notifier.h"
 #include "window_presence.h"
 #include "school_time.h"
@@ -13,6 +14,8 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -203,13 +206,15 @@ private Q_SLOTS:
         m_now = fromWall(2025, 3, 31, 8, 10);
         auto run = runWholly();
         const bool &done = m_runDone;
-        QTRY_COMPARE(m_server->requests().size(), 4);
         if (windowOpen) {
+            // The window refreshes for itself: the school is not asked twice.
             QTRY_VERIFY(done);
+            QVERIFY(m_server->requests().isEmpty());
             QVERIFY(m_notifier->pendingIds().isEmpty());
             QVERIFY(!fileBytes(Notifier::registryFile).contains("lesson-"));
         } else {
             // Refreshed, and waiting for the 08:25 reminder.
+            QTRY_COMPARE(m_server->requests().size(), 4);
             QTest::qWait(200);
             QVERIFY(!done);
             QVERIFY(m_notifier->pendingIds().join(QLatin1Char(' ')).contains(QLatin1String("lesson-L-100#")));
@@ -226,6 +231,146 @@ private Q_SLOTS:
         QCOMPARE(m_service->shown.size(), windowOpen ? 0 : 1);
         windowBus.unregisterService(QLatin1String(WindowPresence::busName));
         QDBusConnection::disconnectFromBus(QStringLiteral("window"));
+    }
+
+    // The student clicked Sign out and closed the window before it finished:
+    // the next run asks the school nothing, takes the account's note off the
+    // screen and shows nothing more.
+    void interruptedSignOutEndsTheAccountsNotes()
+    {
+        switchOn({PrefKeys::remindersEnabled, PrefKeys::changeAlertsEnabled});
+        m_notifier = std::make_unique<Notifier>(std::make_unique<FreedesktopBackend>(), Notifier::Timing{20, 600, 10});
+        m_now = fromWall(2025, 3, 31, 8, 10);
+        run();
+        const qsizetype asked = m_server->requests().size();
+        m_now = fromWall(2025, 3, 31, 8, 25);
+        QTRY_COMPARE(m_service->summaries(), QStringList{QStringLiteral("Up next: Physics")});
+
+        storage().preferences().setValue(QLatin1String(PrefKeys::signOutPending), true);
+        m_now = fromWall(2025, 3, 31, 9, 0);
+        run();
+        QCOMPARE(m_server->requests().size(), asked);
+        QCOMPARE(m_service->closedIds, QList<uint>{m_service->shown[0].id});
+        for (int hour = 9; hour < 18; ++hour) {
+            m_now = fromWall(2025, 3, 31, hour, 55);
+            QTest::qWait(30);
+        }
+        QCOMPARE(m_service->shown.size(), 1);
+    }
+
+    // The keeper of the session: a refresh when it starts and at every :00
+    // and :30, another when the wall clock jumps (a resume), none while the
+    // window runs; each reminder at its minute; it ends when the switch goes off.
+    void keeperRefreshesOnTheClockAndEnds()
+    {
+        switchOn({PrefKeys::remindersEnabled, PrefKeys::remindWhileClosed});
+        m_notifier = std::make_unique<Notifier>(std::make_unique<FreedesktopBackend>(), Notifier::Timing{5, 600, 10});
+        bool windowOpen = false;
+        BackgroundRun how{m_options, {m_server->origin(), {m_tls->certificate}, 5s, 5s}, m_notifier.get(), [&windowOpen] { return windowOpen; }, true};
+        ReminderKeeper keeper({how, 5ms});
+        QSignalSpy refreshed(&keeper, &ReminderKeeper::refreshed);
+        QSignalSpy finished(&keeper, &ReminderKeeper::finished);
+        const auto minute = [this](int h, int m) {
+            m_now = fromWall(2025, 3, 31, h, m);
+            QTest::qWait(20);
+        };
+        minute(8, 0);
+        keeper.start();
+        QTRY_COMPARE(refreshed.size(), 1);
+        for (int m = 1; m < 30; ++m) {
+            minute(8, m);
+            // Shown while the clock still says the minute it falls due.
+            if (m == 25)
+                QTRY_COMPARE(m_service->shown.size(), 1);
+            QCOMPARE(m_service->shown.size(), m >= 25 ? 1 : 0);
+        }
+        QCOMPARE(refreshed.size(), 1);
+        QCOMPARE(m_server->requests().size(), 4);
+        minute(8, 30);
+        QTRY_COMPARE(refreshed.size(), 2);
+        minute(8, 31);
+        // Three minutes pass within one tick: the machine slept.
+        minute(8, 34);
+        QTRY_COMPARE(refreshed.size(), 3);
+        QCOMPARE(m_server->requests().size(), 12);
+
+        windowOpen = true;
+        minute(9, 0);
+        QTRY_COMPARE(refreshed.size(), 4);
+        QCOMPARE(m_server->requests().size(), 12);
+
+        storage().preferences().setValue(QLatin1String(PrefKeys::remindWhileClosed), false);
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(m_service->summaries(), QStringList{QStringLiteral("Up next: Physics")});
+    }
+
+    // The switch writes a valid autostart entry and starts the keeper; a
+    // second keeper started by hand ends at once; off or a sign-out removes
+    // the entry and ends the keeper.
+    void switchStartsOneKeeper_data()
+    {
+        QTest::addColumn<bool>("signOut");
+        QTest::newRow("switched off") << false;
+        QTest::newRow("signed out") << true;
+    }
+    void switchStartsOneKeeper()
+    {
+        QFETCH(bool, signOut);
+        // The keeper reads the app's own places: here, under folders of the test.
+        QTemporaryDir home;
+        const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+        const auto restore = qScopeGuard([&] {
+            qputenv("XDG_CONFIG_HOME", configHome);
+            qputenv("XDG_DATA_HOME", dataHome);
+            Storage::open(m_options);
+        });
+        StorageOptions options = m_options;
+        options.settingsFile = home.filePath(QStringLiteral("config/Norrowind/Tollo.conf"));
+        options.directory = home.filePath(QStringLiteral("data/Norrowind/Tollo"));
+        Storage::open(options);
+        switchOn({PrefKeys::remindersEnabled});
+        IntegrationsStore::setKeeperProgram(QStringLiteral(TOLLO_BACKGROUND_BIN));
+        AuthStore auth(storage());
+        AppState state(auth, []() -> const L & { return lookupL(QStringLiteral("en")); },
+                       std::make_unique<EskraClient>(EskraConnection{m_server->origin(), {m_tls->certificate}, 5s, 5s}), true);
+        awaitSync(state.load());
+        IntegrationsStore store(state, *m_notifier);
+        QVERIFY(store.keeperAvailable());
+        QVERIFY(!store.remindWhileClosed());
+
+        awaitSync(store.setRemindWhileClosed(true));
+        QVERIFY(store.remindWhileClosed());
+        const QString entry = IntegrationsStore::autostartEntryPath();
+        QCOMPARE(entry, home.filePath(QStringLiteral("config/autostart/%1-reminders.desktop").arg(QLatin1String(BuildConfig::appId))));
+        QProcess validate;
+        validate.start(QStringLiteral("desktop-file-validate"), {entry});
+        QVERIFY(validate.waitForFinished(30000));
+        QCOMPARE(validate.readAll(), QByteArray());
+        QCOMPARE(validate.exitCode(), 0);
+        QFile file(entry);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("\nExec=" TOLLO_BACKGROUND_BIN " --session\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(WindowPresence::owned(ReminderKeeper::busName()), 15000);
+
+        QProcess second;
+        second.start(QStringLiteral(TOLLO_BACKGROUND_BIN), {QStringLiteral("--session")});
+        QVERIFY(second.waitForFinished(15000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(WindowPresence::owned(ReminderKeeper::busName()));
+
+        if (signOut)
+            awaitSync(store.signedOut());
+        else
+            awaitSync(store.setRemindWhileClosed(false));
+        QVERIFY(!store.remindWhileClosed());
+        QVERIFY(!QFile::exists(entry));
+        QTRY_VERIFY_WITH_TIMEOUT(!WindowPresence::owned(ReminderKeeper::busName()), 15000);
+        // The next start reads it as off.
+        QVERIFY(!IntegrationsStore(state, *m_notifier).remindWhileClosed());
     }
 
     void serverDownLeavesTheFilesAlone()

@@ -188,7 +188,8 @@ private Q_SLOTS:
         awaitSync(m_store->setReminders(true));
         QVERIFY(!m_store->reminders());
         QVERIFY(m_store->permissionDenied());
-        QCOMPARE(changed.size(), 1);
+        // Once for the service's first answer, once for the switch.
+        QCOMPARE(changed.size(), 2);
         QCOMPARE(m_storage->preferences().value(QLatin1String(PrefKeys::remindersEnabled)), QVariant(false));
         QVERIFY(!registryExists());
 

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 // Opened links land here instead of in the system's browser or mail program.
@@ -746,7 +747,12 @@ private Q_SLOTS:
             AuthStore auth(Storage::open(options));
             awaitSync(auth.save(QStringLiteral("token-for-the-settings-test")));
             SchoolCache::save({}, {}, {}, now, DemoSchool::user());
+            // Stored on from an earlier session, with no service to answer now.
+            Storage::instance().preferences().setValue(QLatin1String(PrefKeys::dailyDigestEnabled), true);
         }
+        // Where the keeper is installed the switch for it is offered.
+        IntegrationsStore::setKeeperProgram(QStringLiteral(TOLLO_BACKGROUND_BIN));
+        const auto forgetKeeper = qScopeGuard([] { IntegrationsStore::setKeeperProgram({}); });
         QVERIFY(fresh.start(now));
         fresh.app->settings().setLanguage(LanguageChoice::en);
         fresh.app->settings().setAppearance(AppAppearance::light);
@@ -764,9 +770,16 @@ private Q_SLOTS:
 
         for (const char *present : {"notificationsSection", "remindersSwitch", "eraseRow", "portalRow", "signOutRow", "profileRow"})
             QVERIFY2(AppFixture::shown(find(present)), present);
-        for (const char *absent : {"demoNotificationsSection", "leaveDemoRow", "demoLine", "permissionHint"})
+        for (const char *absent : {"demoNotificationsSection", "leaveDemoRow", "demoLine"})
             QVERIFY2(!AppFixture::shown(find(absent)), absent);
         QCOMPARE(find("profileName")->property("text").toString(), DemoSchool::user().fullName());
+        QVERIFY(AppFixture::shown(find("remindWhileClosedSwitch")));
+        QVERIFY(!find("remindWhileClosedSwitch")->property("on").toBool());
+
+        // The digest is stored on and no service answered at start: the student is told at once.
+        QTRY_VERIFY(AppFixture::shown(find("permissionHint")));
+        QCOMPARE(find("permissionHintText")->property("text").toString(),
+                 QStringLiteral("No notification service answers on this desktop, so Tollo can't show notifications. Start one, then turn this on again."));
 
         // No notification service: refused, off, and the hint says so.
         IntegrationsStore &integrations = fresh.app->integrations();
@@ -777,15 +790,14 @@ private Q_SLOTS:
         QTRY_VERIFY(AppFixture::shown(find("permissionHint")));
         QCOMPARE(find("permissionHintText")->property("text").toString(),
                  QStringLiteral("No notification service answers on this desktop, so Tollo can't show notifications. Start one, then turn this on again."));
-        QCOMPARE(find("notificationsSection")->property("footer").toString(),
-                 QStringLiteral("Tollo sends these while it is open. With the background refresh installed, it sends them while it is closed too."));
+        QCOMPARE(find("notificationsSection")->property("footer").toString(), QStringLiteral("Tollo sends these while it is open."));
         centre(find("notificationsSection"));
         AppFixture::screenshot(w, QStringLiteral("settings-signed-in-refused-wide-light-en"));
 
         // With the service: on, and the hint turns to what may still keep notes away.
         FakeNotifications service;
         QVERIFY(service.start());
-        for (const char *name : {"changeAlertsSwitch", "remindersSwitch", "dailyDigestSwitch"})
+        for (const char *name : {"changeAlertsSwitch", "remindersSwitch"})
             tap(find(name));
         QTRY_VERIFY(integrations.changeAlerts() && integrations.reminders() && integrations.dailyDigest());
         for (const char *name : {"changeAlertsSwitch", "remindersSwitch", "dailyDigestSwitch"})
@@ -796,12 +808,27 @@ private Q_SLOTS:
         centre(find("notificationsSection"));
         AppFixture::screenshot(w, QStringLiteral("settings-notifications-wide-light-en"));
         fresh.app->settings().setLanguage(LanguageChoice::pl);
-        QTRY_COMPARE(find("notificationsSection")->property("footer").toString(),
-                     QStringLiteral("Tollo wysyła je, gdy jest otwarty. Z zainstalowanym odświeżaniem w tle wysyła je także wtedy, gdy jest zamknięty."));
+        QTRY_COMPARE(find("notificationsSection")->property("footer").toString(), QStringLiteral("Tollo wysyła je, gdy jest otwarty."));
         QTRY_COMPARE(find("permissionHintText")->property("text").toString(),
                      QStringLiteral("Nic się nie pojawia? Sprawdź, czy pulpit zezwala na powiadomienia Tollo i czy nie jest włączony tryb „Nie przeszkadzać”."));
+        QCOMPARE(find("remindWhileClosedSwitch")->property("title").toString(), QStringLiteral("Przypominaj, gdy Tollo jest zamknięty"));
         centre(find("notificationsSection"));
         AppFixture::screenshot(w, QStringLiteral("settings-notifications-wide-light-pl"));
+        // The narrow window, both languages and both themes.
+        w->resize(360, 560);
+        for (const LanguageChoice language : {LanguageChoice::en, LanguageChoice::pl}) {
+            for (const AppAppearance appearance : {AppAppearance::light, AppAppearance::dark}) {
+                fresh.app->settings().setLanguage(language);
+                fresh.app->settings().setAppearance(appearance);
+                QTest::qWait(150);
+                centre(find("remindWhileClosedSwitch"));
+                AppFixture::screenshot(w, QStringLiteral("settings-notifications-360-%1-%2")
+                                              .arg(appearance == AppAppearance::dark ? QStringLiteral("dark") : QStringLiteral("light"),
+                                                   language == LanguageChoice::pl ? QStringLiteral("pl") : QStringLiteral("en")));
+            }
+        }
+        w->resize(1024, 900);
+        fresh.app->settings().setAppearance(AppAppearance::light);
         fresh.app->settings().setLanguage(LanguageChoice::en);
         QTRY_COMPARE(find("permissionHintText")->property("text").toString().left(16), QStringLiteral("Nothing appears?"));
 

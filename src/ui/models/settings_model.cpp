@@ -84,9 +84,14 @@ void SettingsModel::rebuild()
     m_changeAlerts = integrations() && integrations()->changeAlerts();
     m_reminders = integrations() && integrations()->reminders();
     m_dailyDigest = integrations() && integrations()->dailyDigest();
+    m_remindWhileClosed = integrations() && integrations()->remindWhileClosed();
+    m_keeperAvailable = integrations() && integrations()->keeperAvailable();
     m_permissionDenied = integrations() && integrations()->permissionDenied();
     const bool service = integrations() && integrations()->serviceAvailable();
-    if (m_permissionDenied && !service)
+    // Switches stored on and no service answered at start: the student is told, not left waiting.
+    const bool unanswered = integrations() && integrations()->serviceChecked() && !service
+        && (m_changeAlerts || m_reminders || m_dailyDigest || m_remindWhileClosed);
+    if ((m_permissionDenied || unanswered) && !service)
         m_notificationHint = NotificationHint::NoService;
     else if (service && (m_changeAlerts || m_reminders || m_dailyDigest))
         m_notificationHint = NotificationHint::CheckDesktop;
@@ -152,6 +157,12 @@ void SettingsModel::setDailyDigest(bool on)
 {
     if (integrations())
         integrations()->setDailyDigest(on);
+}
+
+void SettingsModel::setRemindWhileClosed(bool on)
+{
+    if (integrations())
+        integrations()->setRemindWhileClosed(on);
 }
 
 int SettingsModel::clearChatPhotos()

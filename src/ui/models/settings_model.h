@@ -62,6 +62,9 @@ class SettingsModel : public ScopeModel
     Q_PROPERTY(bool changeAlerts READ changeAlerts NOTIFY changed)
     Q_PROPERTY(bool reminders READ reminders NOTIFY changed)
     Q_PROPERTY(bool dailyDigest READ dailyDigest NOTIFY changed)
+    Q_PROPERTY(bool remindWhileClosed READ remindWhileClosed NOTIFY changed)
+    // The switch is offered only where the keeper can start.
+    Q_PROPERTY(bool keeperAvailable READ keeperAvailable NOTIFY changed)
     Q_PROPERTY(bool permissionDenied READ permissionDenied NOTIFY changed)
     // What the line under the notification switches says.
     Q_PROPERTY(NotificationHint notificationHint READ notificationHint NOTIFY changed)
@@ -94,6 +97,8 @@ public:
     bool changeAlerts() const { return m_changeAlerts; }
     bool reminders() const { return m_reminders; }
     bool dailyDigest() const { return m_dailyDigest; }
+    bool remindWhileClosed() const { return m_remindWhileClosed; }
+    bool keeperAvailable() const { return m_keeperAvailable; }
     bool permissionDenied() const { return m_permissionDenied; }
     NotificationHint notificationHint() const { return m_notificationHint; }
     QString version() const;
@@ -109,6 +114,7 @@ public:
     Q_INVOKABLE void setChangeAlerts(bool on);
     Q_INVOKABLE void setReminders(bool on);
     Q_INVOKABLE void setDailyDigest(bool on);
+    Q_INVOKABLE void setRemindWhileClosed(bool on);
     // Deletes every cached chat photo at once; the conversations keep their entries.
     Q_INVOKABLE int clearChatPhotos();
 
@@ -143,6 +149,8 @@ private:
     bool m_changeAlerts = false;
     bool m_reminders = false;
     bool m_dailyDigest = false;
+    bool m_remindWhileClosed = false;
+    bool m_keeperAvailable = false;
     bool m_permissionDenied = false;
     NotificationHint m_notificationHint = NotificationHint::None;
 };

@@ -199,11 +199,15 @@ Page {
                 title: qsTr("Notifications")
                 footer: Qt.platform.os === "windows"
                         ? qsTr("On Windows, Tollo sends these while it is open, including when it is minimised.")
-                        : qsTr("Tollo sends these while it is open. With the background refresh installed, it sends them while it is closed too.")
+                        : screenModel.remindWhileClosed
+                          ? qsTr("Tollo sends these while it is open, and while it is closed from the moment you log in to your computer.")
+                          : qsTr("Tollo sends these while it is open.")
                 SwitchRow {
                     objectName: "changeAlertsSwitch"
                     title: qsTr("School updates")
-                    subtitle: qsTr("Get alerted when a new grade is posted, homework is added, or a lesson is cancelled. Changes are checked when Tollo refreshes while open.")
+                    subtitle: screenModel.remindWhileClosed
+                              ? qsTr("Get alerted when a new grade is posted, homework is added, or a lesson is cancelled. Changes are checked while Tollo is open and every half hour while it is closed.")
+                              : qsTr("Get alerted when a new grade is posted, homework is added, or a lesson is cancelled. Changes are checked while Tollo is open.")
                     on: screenModel.changeAlerts
                     onChangeRequested: on => screenModel.setChangeAlerts(on)
                 }
@@ -220,6 +224,14 @@ Page {
                     subtitle: qsTr("A morning summary of your day at about 07:00 and an evening reminder to pack your bag at about 20:00.")
                     on: screenModel.dailyDigest
                     onChangeRequested: on => screenModel.setDailyDigest(on)
+                }
+                SwitchRow {
+                    objectName: "remindWhileClosedSwitch"
+                    visible: screenModel.keeperAvailable
+                    title: qsTr("Remind me while Tollo is closed")
+                    subtitle: qsTr("A small helper starts when you log in and shows these at their time, also when Tollo's window is closed.")
+                    on: screenModel.remindWhileClosed
+                    onChangeRequested: on => screenModel.setRemindWhileClosed(on)
                 }
                 Item {
                     id: hintItem
