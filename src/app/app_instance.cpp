@@ -3,12 +3,17 @@
 #include "build_config.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QThread>
+
+#include <algorithm>
 
 #ifndef Q_OS_WIN
 #include <QDBusConnectionInterface>
@@ -45,7 +50,51 @@ Activation Activation::fromStart(const QStringList &arguments)
     return out;
 }
 
+AppInstance::AppInstance(const QString &lockFile)
+    : m_lock(lockFile)
+{
+    // A Tollo runs for days: only a holder that ended frees the lock, never its age.
+    m_lock.setStaleLockTime(0);
+}
+
 AppInstance::~AppInstance() = default;
+
+bool AppInstance::claim()
+{
+    if (m_claimed)
+        return true;
+    QDir().mkpath(QFileInfo(m_lock.fileName()).path());
+    if (!m_lock.tryLock(0) && m_lock.error() == QLockFile::LockFailedError)
+        return false;
+    // Locked, or no lock can be made there at all (a read-only home): then
+    // the channel alone decides, as it can.
+    if (!listen()) {
+        m_lock.unlock();
+        return false;
+    }
+    m_claimed = true;
+    return true;
+}
+
+AppInstance::Outcome AppInstance::claimOrHandOver(const Activation &activation, int waitMs)
+{
+    const QDeadlineTimer deadline(waitMs);
+    for (;;) {
+        if (claim())
+            return Outcome::Claimed;
+        if (handOver(activation, int(std::clamp<qint64>(deadline.remainingTime(), 1, 5000))))
+            return Outcome::HandedOver;
+        if (deadline.hasExpired())
+            return Outcome::NoAnswer;
+        // The holder has the lock but not its channel yet, or it is ending.
+        QThread::msleep(50);
+    }
+}
+
+QString AppInstance::defaultLockFile()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("tollo.lock"));
+}
 
 #ifndef Q_OS_WIN
 namespace {
@@ -100,23 +149,22 @@ private:
 class BusInstance final : public AppInstance
 {
 public:
-    explicit BusInstance(QDBusConnection bus)
-        : m_bus(std::move(bus))
+    BusInstance(QDBusConnection bus, const QString &lockFile)
+        : AppInstance(lockFile)
+        , m_bus(std::move(bus))
     {
     }
 
     ~BusInstance() override
     {
-        if (m_claimed) {
+        if (m_listening) {
             m_bus.unregisterService(QLatin1String(BuildConfig::appId));
             m_bus.unregisterObject(QLatin1String(BuildConfig::appObjectPath));
         }
     }
 
-    bool claim() override
+    bool listen() override
     {
-        if (m_claimed)
-            return true;
         if (!m_bus.isConnected())
             return false;
         // The object first: a call the bus queued while it started us is
@@ -131,7 +179,7 @@ public:
             delete application;
             return false;
         }
-        m_claimed = true;
+        m_listening = true;
         return true;
     }
 
@@ -157,14 +205,14 @@ public:
 
 private:
     QDBusConnection m_bus;
-    bool m_claimed = false;
+    bool m_listening = false;
 };
 
 } // namespace
 
-std::unique_ptr<AppInstance> AppInstance::overBus(QDBusConnection bus)
+std::unique_ptr<AppInstance> AppInstance::overBus(QDBusConnection bus, const QString &lockFile)
 {
-    return std::make_unique<BusInstance>(std::move(bus));
+    return std::make_unique<BusInstance>(std::move(bus), lockFile);
 }
 #endif
 
@@ -176,30 +224,22 @@ constexpr qint64 longestRequest = 4096;
 class SocketInstance final : public AppInstance
 {
 public:
-    explicit SocketInstance(QString name)
-        : m_name(std::move(name))
+    SocketInstance(const QString &lockFile, QString name)
+        : AppInstance(lockFile)
+        , m_name(std::move(name))
     {
     }
 
-    bool claim() override
+    bool listen() override
     {
-        if (m_server)
-            return true;
-        // Someone answers there: another Tollo. (A pipe name on Windows
-        // takes a second server without complaint, so this comes first.)
-        if (answers())
-            return false;
         auto server = std::make_unique<QLocalServer>();
 #ifdef Q_OS_WIN
         server->setSocketOptions(QLocalServer::UserAccessOption);
 #endif
-        // Elsewhere the socket's folder is the user's alone. (With socket
-        // options set, Qt would replace a socket in use instead of failing.)
+        // The lock is ours, so a socket found at the name was left by a
+        // Tollo that ended without closing it: nobody answers there. (The
+        // socket's folder is the user's alone.)
         if (!server->listen(m_name)) {
-            // Another start got there first, or a Tollo that ended without
-            // closing it left its socket behind.
-            if (answers())
-                return false;
             QLocalServer::removeServer(m_name);
             if (!server->listen(m_name))
                 return false;
@@ -227,13 +267,6 @@ public:
     }
 
 private:
-    bool answers() const
-    {
-        QLocalSocket probe;
-        probe.connectToServer(m_name);
-        return probe.waitForConnected(1000);
-    }
-
     void accept()
     {
         while (QLocalSocket *socket = m_server->nextPendingConnection()) {
@@ -266,7 +299,9 @@ private:
 QString AppInstance::defaultSocketName()
 {
 #ifdef Q_OS_WIN
-    // Pipes are machine-wide: the user's name keeps students apart.
+    // Pipes are machine-wide: the user's name keeps students apart. To be
+    // the user's SID and logon session (docs/windows.md); the lock decides
+    // either way.
     return QLatin1String(BuildConfig::appId) + QLatin1Char('-') + qEnvironmentVariable("USERNAME");
 #else
     // The runtime folder is the user's alone.
@@ -274,19 +309,19 @@ QString AppInstance::defaultSocketName()
 #endif
 }
 
-std::unique_ptr<AppInstance> AppInstance::overLocalSocket(const QString &name)
+std::unique_ptr<AppInstance> AppInstance::overLocalSocket(const QString &lockFile, const QString &name)
 {
-    return std::make_unique<SocketInstance>(name);
+    return std::make_unique<SocketInstance>(lockFile, name);
 }
 
-std::unique_ptr<AppInstance> AppInstance::forThisDesktop()
+std::unique_ptr<AppInstance> AppInstance::forThisDesktop(const QString &lockFile)
 {
 #ifndef Q_OS_WIN
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected())
-        return overBus(bus);
+        return overBus(bus, lockFile);
 #endif
-    return overLocalSocket();
+    return overLocalSocket(lockFile);
 }
 
 #include "app_instance.moc"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,11 @@
 // later start hands what it was asked for to that one and ends, before it
 // opens any file: two windows over the same stores would overwrite each
 // other's chats and snapshot.
+//
+// Who is the one is decided by a lock file in the user's data folder, which
+// the system frees when its holder ends, even by a crash: two starts at the
+// same moment cannot both win it, whatever the channel. The bus name or the
+// socket only carries the requests to the holder.
 //
 // On the session bus the name is the app id and the first start answers the
 // freedesktop org.freedesktop.Application interface there, so launchers,
@@ -31,7 +37,9 @@ struct Activation {
     QString token;
 
     // What this process was started for: the route of a clicked note (or of
-    // a launcher's tab action) and the launcher's token.
+    // a launcher's tab action) and the launcher's token. Read before the
+    // application object exists: Qt's X11 platform takes the startup id out
+    // of the environment when it starts.
     static Activation fromStart(const QStringList &arguments);
     static bool isRoute(const QString &route);
 };
@@ -42,26 +50,41 @@ class AppInstance : public QObject
 public:
     ~AppInstance() override;
 
-    // The session bus where there is one, else the local socket.
-    static std::unique_ptr<AppInstance> forThisDesktop();
+    // The session bus where there is one, else the local socket; the lock
+    // in the user's data folder either way.
+    static std::unique_ptr<AppInstance> forThisDesktop(const QString &lockFile = defaultLockFile());
 #ifndef Q_OS_WIN
-    static std::unique_ptr<AppInstance> overBus(QDBusConnection bus);
+    static std::unique_ptr<AppInstance> overBus(QDBusConnection bus, const QString &lockFile);
 #endif
     // `name`: the socket's name; by default one private to the user.
-    static std::unique_ptr<AppInstance> overLocalSocket(const QString &name = defaultSocketName());
+    static std::unique_ptr<AppInstance> overLocalSocket(const QString &lockFile, const QString &name = defaultSocketName());
     static QString defaultSocketName();
+    // In the folder of the student's data; the application's names must be set.
+    static QString defaultLockFile();
 
     // True when this process is now the one Tollo of the session; false
     // when another one is.
-    virtual bool claim() = 0;
+    bool claim();
     // A later start: hands `activation` to the Tollo that runs. True when it
     // took it; waits at most `timeoutMs`.
     virtual bool handOver(const Activation &activation, int timeoutMs = 5000) = 0;
+
+    enum class Outcome { Claimed, HandedOver, NoAnswer };
+    // A start: this one claims, or hands over to the one that holds the lock.
+    // The holder may still be on its way to its channel, or ending: both are
+    // waited for, up to `waitMs`.
+    Outcome claimOrHandOver(const Activation &activation, int waitMs = 10000);
 
 Q_SIGNALS:
     // The one Tollo: a later start, a launcher or a clicked note asks for this.
     void activated(const Activation &activation);
 
 protected:
-    using QObject::QObject;
+    explicit AppInstance(const QString &lockFile);
+    // The lock is ours: open the channel the requests come through.
+    virtual bool listen() = 0;
+
+private:
+    QLockFile m_lock;
+    bool m_claimed = false;
 };

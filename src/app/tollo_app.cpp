@@ -7,6 +7,7 @@
 
 #include "l10n/strings.h"
 #include "theme.h"
+#include "window_activation.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -17,6 +18,7 @@
 #include <QQuickWindow>
 
 #include <cstdio>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -44,14 +46,19 @@ bool turnSandboxOffForRoot()
 
 } // namespace
 
-void TolloApp::setupApplication()
+void TolloApp::nameApplication()
 {
-    EmbeddedWeb::prepareSharedContext();
     QGuiApplication::setOrganizationName(QStringLiteral("Norrowind"));
     QGuiApplication::setApplicationName(QStringLiteral("Tollo"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tollo"));
     // Lets the desktop match the window to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QLatin1String(BuildConfig::appId));
+}
+
+void TolloApp::setupApplication()
+{
+    EmbeddedWeb::prepareSharedContext();
+    nameApplication();
     QQuickStyle::setStyle(QStringLiteral("Material"));
 }
 
@@ -92,10 +99,14 @@ TolloApp::TolloApp(Storage &storage, const EskraConnection &school, QObject *par
     m_state.onRefreshed = [this](QList<ChangeItem> changes) { return m_integrations.refreshed(std::move(changes)); };
     m_state.onOpenWorkChanged = [this] { m_integrations.openWorkChanged(); };
     m_notesLanguage = m_settings.resolvedLanguage();
-    // A clicked note brings the window forward; the shell opens its tab.
+    // A clicked note brings the window forward, with the token the
+    // notification server sent for the click (or the one of the start that
+    // asked for the tab); the shell opens its tab.
     connect(&Notifier::instance(), &Notifier::routeChanged, this, [this] {
-        if (Notifier::instance().route())
-            raise();
+        if (!Notifier::instance().route())
+            return;
+        const QString token = std::exchange(m_activationToken, QString());
+        bringForward(token.isEmpty() ? Notifier::instance().backend().activationToken() : token);
     });
     // The app's QML module lives in the resources under :/Tollo.
     m_engine.addImportPath(QStringLiteral("qrc:/"));
@@ -152,14 +163,24 @@ QCoro::Task<bool> TolloApp::start()
 
 void TolloApp::activate(const Activation &activation)
 {
+    if (Activation::isRoute(activation.route)) {
+        m_activationToken = activation.token;
+        Notifier::instance().setRoute(activation.route);
+    } else {
+        bringForward(activation.token);
+    }
+}
+
+void TolloApp::bringForward(const QString &token)
+{
     // Wayland lets a window take the focus only with the token of the
     // launcher or note that asked; Qt reads it from here when it activates.
-    if (!activation.token.isEmpty())
-        qputenv("XDG_ACTIVATION_TOKEN", activation.token.toUtf8());
-    if (Activation::isRoute(activation.route))
-        Notifier::instance().setRoute(activation.route);
-    else
-        raise();
+    if (!token.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
+    raise();
+    // X11 takes it as the launch's startup id.
+    if (window() && window()->isVisible())
+        WindowActivation::apply(window(), token);
 }
 
 // Before the window exists there is nothing to raise: it shows itself.

@@ -28,6 +28,9 @@ public:
     // Names and style of the application; before the first window. The
     // icon follows once the window is made.
     static void setupApplication();
+    // The names alone, which place the student's folders; before the
+    // instance claim, which locks a file in one of them.
+    static void nameApplication();
 
     // `school`: where the school system and its web pages are; by default the
     // build's school with the system's certificate authorities.
@@ -56,6 +59,8 @@ public:
 private:
     void followSettings();
     void raise();
+    // raise() with the desktop's token for the request, where it gave one.
+    void bringForward(const QString &token);
 
     Storage &m_storage;
     SettingsStore m_settings;
@@ -71,4 +76,6 @@ private:
     LanguageSwitcher m_language;
     // The language the planned notes were last worded in.
     QString m_notesLanguage;
+    // The token of a start that asked for a tab, until the tab's raise.
+    QString m_activationToken;
 };

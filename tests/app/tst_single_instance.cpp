@@ -5,13 +5,17 @@
 #include "tab_table.h"
 #include "view_main.h"
 
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QSignalSpy>
 
 using namespace SchoolTime;
@@ -80,21 +84,23 @@ private Q_SLOTS:
         QVERIFY(snapshot.open(QIODevice::WriteOnly));
         snapshot.write(R"({"savedAt":"2025-03-10T10:00:00Z","events":[],"homework":[],"courses":[]})");
         snapshot.close();
-        const auto before = contents(share);
 
-        // The first start claims the name the program looks for.
+        // The first start takes the lock and the name the program looks for.
+        const QString lock = *options.directory + QStringLiteral("/tollo.lock");
         PrivateBus privateBus;
         std::unique_ptr<AppInstance> first;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (bus) {
             QVERIFY(privateBus.start());
-            first = AppInstance::overBus(QDBusConnection::connectToBus(privateBus.address(), QString::fromLatin1(QTest::currentDataTag())));
+            first = AppInstance::overBus(QDBusConnection::connectToBus(privateBus.address(), QString::fromLatin1(QTest::currentDataTag())), lock);
             env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), privateBus.address());
         } else {
-            first = AppInstance::overLocalSocket(runtime + QLatin1Char('/') + QLatin1String(BuildConfig::appId));
+            first = AppInstance::overLocalSocket(lock, runtime + QLatin1Char('/') + QLatin1String(BuildConfig::appId));
             env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
         }
         QVERIFY(first->claim());
+        QVERIFY(QFile::exists(lock));
+        const auto before = contents(share);
         connect(first.get(), &AppInstance::activated, app.app.get(), &TolloApp::activate);
         // Elsewhere first, and out of sight.
         QMetaObject::invokeMethod(app.item(QStringLiteral("mainShell")), "openTab", Q_ARG(QVariant, int(TabTable::Schedule)));
@@ -137,11 +143,12 @@ private Q_SLOTS:
         QCOMPARE(app.app->chats().chatCount(), 1);
     }
 
-    // A name left by a Tollo that ended without closing it is taken over;
-    // one that answers is not.
+    // A socket left by a Tollo that ended without closing it is taken over;
+    // while the lock is held, the name is not, whatever is found there.
     void socketLeftBehindIsTakenOver()
     {
         QTemporaryDir dir;
+        const QString lock = dir.filePath(QStringLiteral("tollo.lock"));
         const QString name = dir.filePath(QStringLiteral("tollo-socket"));
         {
             QLocalServer stale;
@@ -150,10 +157,105 @@ private Q_SLOTS:
             QFile leftover(name);
             QVERIFY(leftover.open(QIODevice::WriteOnly)); // the file stays, nobody answers
         }
-        auto one = AppInstance::overLocalSocket(name);
+        auto one = AppInstance::overLocalSocket(lock, name);
         QVERIFY(one->claim());
-        auto two = AppInstance::overLocalSocket(name);
+        QLocalSocket client;
+        client.connectToServer(name);
+        QVERIFY(client.waitForConnected(2000));
+        auto two = AppInstance::overLocalSocket(lock, name);
         QVERIFY(!two->claim());
+        // The socket file gone (the lock is what decides): still not two.
+        QFile::remove(name);
+        QVERIFY(!two->claim());
+    }
+
+    void simultaneousStartsAfterACrash_data()
+    {
+        QTest::addColumn<bool>("bus");
+        QTest::newRow("session bus") << true;
+        QTest::newRow("no session bus") << false;
+    }
+
+    // A Tollo killed while it ran leaves its lock file (and its socket)
+    // behind; two starts at the same moment then make one window, and the
+    // other start hands over to it and ends with 0.
+    void simultaneousStartsAfterACrash()
+    {
+        QFETCH(bool, bus);
+        QTemporaryDir home;
+        const QString runtime = home.filePath(QStringLiteral("run"));
+        QVERIFY(QDir().mkpath(runtime));
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QSettings prefs(home.filePath(QStringLiteral("config/Norrowind/Tollo.conf")), QSettings::IniFormat);
+        prefs.setValue(QLatin1String(PrefKeys::demoModeEnabled), true);
+        prefs.sync();
+        const QString report = home.filePath(QStringLiteral("report"));
+        const QString lock = home.filePath(QStringLiteral("share/Norrowind/Tollo/tollo.lock"));
+        const QString socket = runtime + QLatin1Char('/') + QLatin1String(BuildConfig::appId);
+
+        PrivateBus privateBus;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("share")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("TOLLO_PROBE_REPORT"), report);
+        env.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
+        if (bus) {
+            QVERIFY(privateBus.start());
+            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), privateBus.address());
+        } else {
+            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
+        }
+        auto start = [&env](QProcess &p) {
+            p.setProcessEnvironment(env);
+            p.setProcessChannelMode(QProcess::ForwardedChannels);
+            p.start(QStringLiteral(TOLLO_PROBE_BIN), {});
+        };
+
+        // Up with its window, then killed.
+        QProcess crashed;
+        start(crashed);
+        QVERIFY(crashed.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(report), 30000);
+        crashed.kill();
+        QVERIFY(crashed.waitForFinished());
+        QVERIFY(QFile::exists(lock));
+        if (!bus)
+            QVERIFY(QFile::exists(socket));
+        QFile::remove(report);
+
+        QProcess one, two;
+        const auto stop = qScopeGuard([&] {
+            for (QProcess *p : {&one, &two}) {
+                p->terminate();
+                p->waitForFinished(10000);
+            }
+        });
+        start(one);
+        start(two);
+        QVERIFY(one.waitForStarted() && two.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(one.state() == QProcess::NotRunning || two.state() == QProcess::NotRunning, 30000);
+        QProcess &ended = one.state() == QProcess::NotRunning ? one : two;
+        QProcess &running = &ended == &one ? two : one;
+        QCOMPARE(ended.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(ended.exitCode(), 0);
+        // The other one shows its window, holds the lock and answers.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(report), 30000);
+        QTest::qWait(1000);
+        QCOMPARE(running.state(), QProcess::Running);
+        qint64 holder = 0;
+        QLockFile probe(lock);
+        QVERIFY(probe.getLockInfo(&holder, nullptr, nullptr));
+        QCOMPARE(holder, running.processId());
+        if (bus) {
+            QDBusConnection caller = QDBusConnection::connectToBus(privateBus.address(), QString::fromLatin1(QTest::currentDataTag()));
+            QCOMPARE(qint64(caller.interface()->servicePid(QLatin1String(BuildConfig::appId)).value()), running.processId());
+        } else {
+            QVERIFY(AppInstance::overLocalSocket(home.filePath(QStringLiteral("other.lock")), socket)->handOver({}, 5000));
+        }
     }
 
     // Anyone on the bus may call: only the tab names are actions.
@@ -161,7 +263,9 @@ private Q_SLOTS:
     {
         PrivateBus privateBus;
         QVERIFY(privateBus.start());
-        auto first = AppInstance::overBus(QDBusConnection::connectToBus(privateBus.address(), QStringLiteral("refusing")));
+        QTemporaryDir dir;
+        auto first = AppInstance::overBus(QDBusConnection::connectToBus(privateBus.address(), QStringLiteral("refusing")),
+                                          dir.filePath(QStringLiteral("tollo.lock")));
         QVERIFY(first->claim());
         QSignalSpy asked(first.get(), &AppInstance::activated);
         QDBusConnection caller = QDBusConnection::connectToBus(privateBus.address(), QStringLiteral("caller"));
