@@ -3,6 +3,8 @@
 #include "storage.h"
 #include "theme.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -505,6 +507,47 @@ private Q_SLOTS:
         QTEST(colors.rowPadVertical(12), "vertical");
         QTEST(colors.rowPadLeft(), "left");
         QTEST(colors.rowPadRight(), "right");
+    }
+
+    // The desktop asks for larger text with a larger font (KDE, Wayland) or a
+    // higher logical DPI (GNOME's and KDE's text scaling on X11); both grow
+    // the type, together too, up to the cap.
+    void textScaleFollowsTheDesktop_data()
+    {
+        QTest::addColumn<double>("points");
+        QTest::addColumn<double>("dpi");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("usual") << 9.0 << 96.0 << 1.0;
+        QTest::newRow("a small font stays 1") << 7.0 << 96.0 << 1.0;
+        QTest::newRow("larger font") << 16.5 << 96.0 << 1.5;
+        QTest::newRow("large text on X11") << 9.0 << 120.0 << 1.25;
+        QTest::newRow("larger font and large text") << 16.5 << 120.0 << 1.875;
+        QTest::newRow("capped") << 22.0 << 192.0 << 2.5;
+    }
+
+    void textScaleFollowsTheDesktop()
+    {
+        QFETCH(double, points);
+        QFETCH(double, dpi);
+        QFont font;
+        font.setPointSizeF(points);
+        QTEST(CurrentTheme::textScaleOf(font, dpi), "scale");
+    }
+
+    // The theme reads the screen it runs on: with the desktop's text scaling
+    // (QT_FONT_DPI, as ctest's tst_theme_large_text runs it, where Qt keeps
+    // the pixel ratio at 1) every role of the type is that much larger.
+    void typeFollowsTheScreen()
+    {
+        const qreal dpi = QGuiApplication::primaryScreen()->logicalDotsPerInch();
+        if (qEnvironmentVariableIsSet("QT_FONT_DPI"))
+            QCOMPARE(dpi, qreal(qEnvironmentVariableIntValue("QT_FONT_DPI")));
+        CurrentTheme theme;
+        const TypeScale usual = tolloTheme(Qt::red, false, TolloStyle::original).type;
+        for (const QString role : {QStringLiteral("bodyMedium"), QStringLiteral("titleLarge"), QStringLiteral("labelSmall")}) {
+            const qreal grown = theme.type()->font(role).pixelSize() / usual.role(role).size;
+            QVERIFY2(grown >= dpi / 96.0 - 0.05, qPrintable(role + QStringLiteral(": ") + QString::number(grown)));
+        }
     }
 };
 

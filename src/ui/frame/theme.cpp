@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QScreen>
 #include <QQmlComponent>
 #include <QQmlEngine>
 
@@ -721,10 +722,27 @@ CurrentTheme::CurrentTheme(QObject *parent)
 {
     if (qGuiApp) {
         m_systemDark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
-        m_textScale = textScaleOf(QGuiApplication::font());
         qGuiApp->installEventFilter(this);
+        // GNOME's and KDE's text scaling on X11 is the screen's logical DPI.
+        auto followScreen = [this](QScreen *screen) {
+            if (screen)
+                connect(screen, &QScreen::logicalDotsPerInchChanged, this, &CurrentTheme::followTextScale, Qt::UniqueConnection);
+            followTextScale();
+        };
+        connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, followScreen);
+        followScreen(QGuiApplication::primaryScreen());
     }
     rebuild();
+}
+
+void CurrentTheme::followTextScale()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const qreal scale = textScaleOf(QGuiApplication::font(), screen ? screen->logicalDotsPerInch() : 96);
+    if (!qFuzzyCompare(scale, m_textScale)) {
+        m_textScale = scale;
+        rebuild();
+    }
 }
 
 CurrentTheme *CurrentTheme::of(QQmlEngine *engine)
@@ -766,24 +784,22 @@ void CurrentTheme::setSystemDark(bool dark)
     rebuild();
 }
 
-qreal CurrentTheme::textScaleOf(const QFont &font)
+qreal CurrentTheme::textScaleOf(const QFont &font, qreal logicalDpi)
 {
     // Desktops ship 9 to 11 point interface fonts; only a larger one is the
-    // student asking for larger text. The cap keeps layouts usable.
+    // student asking for larger text. Our sizes are pixels at 96 DPI, so a
+    // higher logical DPI (the desktop's text scaling) enlarges them as it
+    // enlarges points. The cap keeps layouts usable.
     constexpr qreal usual = 11;
     const qreal points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / 96.0;
-    return std::clamp(points / usual, 1.0, 2.5);
+    const qreal dpi = logicalDpi > 0 ? logicalDpi / 96.0 : 1.0;
+    return std::clamp(std::max(points / usual, 1.0) * dpi, 1.0, 2.5);
 }
 
 bool CurrentTheme::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == qGuiApp && event->type() == QEvent::ApplicationFontChange) {
-        const qreal scale = textScaleOf(QGuiApplication::font());
-        if (!qFuzzyCompare(scale, m_textScale)) {
-            m_textScale = scale;
-            rebuild();
-        }
-    }
+    if (watched == qGuiApp && event->type() == QEvent::ApplicationFontChange)
+        followTextScale();
     if (watched == qGuiApp && event->type() == QEvent::ApplicationPaletteChange && !m_systemDarkForced) {
         const bool dark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
         if (dark != m_systemDark) {

@@ -352,8 +352,10 @@ public:
     // The bundled icon font; icons are named by their ligature ("check_circle").
     static QString iconFont();
     qreal textScale() const { return m_textScale; }
-    // The text scale a desktop font of that size asks for.
-    static qreal textScaleOf(const QFont &font);
+    // The text scale a desktop font of that size asks for, on a screen of
+    // that logical DPI (96 is the usual; a desktop's text scaling raises it
+    // where Qt has not turned it into a larger device pixel ratio).
+    static qreal textScaleOf(const QFont &font, qreal logicalDpi = 96);
 
 Q_SIGNALS:
     void changed();
@@ -368,6 +370,7 @@ private:
     bool m_systemDark = false;
     bool m_systemDarkForced = false;
     qreal m_textScale = 1;
+    void followTextScale();
     TolloThemeData m_data;
     ThemeColors m_tollo;
     ThemeType m_type;
