@@ -1605,6 +1605,10 @@
         <source>The sign-in page could not finish loading. Check your connection, then choose Reload.</source>
         <translation>Nie udało się wczytać strony logowania. Sprawdź połączenie, a następnie wybierz „Wczytaj ponownie”.</translation>
     </message>
+    <message>
+        <source>This device can&apos;t show the school&apos;s sign-in page: it has no graphics driver that can draw the page. You can still try the sample school.</source>
+        <translation>To urządzenie nie może wyświetlić strony logowania szkoły: nie ma sterownika grafiki, który potrafi ją narysować. Nadal możesz wypróbować przykładową szkołę.</translation>
+    </message>
 </context>
 <context>
     <name>MainShell</name>

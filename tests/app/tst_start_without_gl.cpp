@@ -30,8 +30,9 @@ private Q_SLOTS:
     {
         QTRY_VERIFY(AppFixture::shown(m_app.item(QStringLiteral("loginScreen"))));
         QTRY_VERIFY(AppFixture::shown(m_app.item(QStringLiteral("signInFailure"))));
+        // What is true here: no driver draws the page (WebView2 is Windows' own).
         QCOMPARE(m_app.item(QStringLiteral("failureTitle"))->property("text").toString(),
-                 QStringLiteral("This device can't show the school's sign-in page. On Windows, install the Microsoft Edge WebView2 Runtime, then open Tollo again."));
+                 QStringLiteral("This device can't show the school's sign-in page: it has no graphics driver that can draw the page. You can still try the sample school."));
         // Nothing to reload on a device that cannot show the page.
         QVERIFY(AppFixture::shownItems(m_app.window()->contentItem(), QStringLiteral("failureReload")).isEmpty());
         QVERIFY(!webEngineLoaded());
@@ -41,6 +42,7 @@ private Q_SLOTS:
                 m_app.setLook(size.width(), false, language, size.height());
                 QCOMPARE(AppFixture::shownItems(m_app.window()->contentItem(), QStringLiteral("demoButton")).size(), 1);
                 QVERIFY(AppFixture::shown(m_app.item(QStringLiteral("failureTitle"))));
+                QVERIFY(!m_app.item(QStringLiteral("failureTitle"))->property("text").toString().contains(QLatin1String("Windows")));
                 QQuickItem *options = m_app.item(QStringLiteral("optionsButton"));
                 QVERIFY(AppFixture::shown(options));
                 QVERIFY(QRectF(QPointF(), size).contains(options->mapRectToScene(QRectF(0, 0, options->width(), options->height()))));

@@ -284,8 +284,10 @@ Page {
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
-                        text: failure.engineMissing ? qsTr("This device can't show the school's sign-in page. On Windows, install the Microsoft Edge WebView2 Runtime, then open Tollo again.")
-                                                    : qsTr("Couldn't open the sign-in page")
+                        // Windows lacks the page's runtime; elsewhere no graphics driver can draw it.
+                        text: !failure.engineMissing ? qsTr("Couldn't open the sign-in page")
+                            : Qt.platform.os === "windows" ? qsTr("This device can't show the school's sign-in page. On Windows, install the Microsoft Edge WebView2 Runtime, then open Tollo again.")
+                            : qsTr("This device can't show the school's sign-in page: it has no graphics driver that can draw the page. You can still try the sample school.")
                         font: Theme.type.font(failure.engineMissing ? "bodyLarge" : "titleMedium", failure.engineMissing ? 500 : 600)
                         color: Theme.tollo.plainText
                         Accessible.role: Accessible.StaticText
