@@ -113,10 +113,13 @@ EmbeddedWeb *EmbeddedWeb::instance()
     static EmbeddedWeb *const web = []() -> EmbeddedWeb * {
         if (!pagesCanBeDrawn())
             return nullptr;
-        // Installed beside the program, else where the build put it.
+        // Installed beside the program, else (a build that is not a
+        // package's) where the build put it.
         const QStringList places = {
             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(TOLLO_WEB_PLUGIN_RELATIVE "/tollo_web")),
+#ifdef TOLLO_WEB_PLUGIN_BUILT
             QStringLiteral(TOLLO_WEB_PLUGIN_BUILT),
+#endif
         };
         for (const QString &place : places) {
             QPluginLoader loader(place);
