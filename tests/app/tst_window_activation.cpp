@@ -109,6 +109,15 @@ class TestWindowActivation : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(activePid() != m_tollo.processId(), 10000);
     }
 
+    bool connectDisplay()
+    {
+        if (m_x)
+            xcb_disconnect(m_x);
+        m_x = xcb_connect(qPrintable(m_display), nullptr);
+        return !xcb_connection_has_error(m_x);
+    }
+
+
     void screenshot(const QString &name)
     {
         run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral(TOLLO_SCREENSHOTS "/") + name + QStringLiteral(".png")});
@@ -118,12 +127,25 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
-        // A display of this test's own, so the window manager stays here.
-        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                                 QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        QVERIFY(m_server.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(m_server.canReadLine(), 20000);
-        m_display = QLatin1Char(':') + QString::fromLatin1(m_server.readLine().trimmed());
+        // A display of this test's own, so the window manager stays here:
+        // the first free number from one of its own.
+        for (int n = 300 + int(QCoreApplication::applicationPid() % 300), tries = 0; tries < 20 && !m_x; ++n, ++tries) {
+            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+                continue;
+            m_display = QLatin1Char(':') + QString::number(n);
+            m_server.start(QStringLiteral("Xvfb"), {m_display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24"),
+                                                     QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            QVERIFY(m_server.waitForStarted());
+            for (int wait = 0; wait < 100 && m_server.state() == QProcess::Running && !connectDisplay(); ++wait)
+                QTest::qWait(100);
+            if (m_x && xcb_connection_has_error(m_x)) {
+                xcb_disconnect(m_x);
+                m_x = nullptr;
+                m_server.kill();
+                m_server.waitForFinished();
+            }
+        }
+        QVERIFY2(m_x, "no display could be started");
 
         QSettings prefs(m_home.filePath(QStringLiteral("config/Norrowind/Tollo.conf")), QSettings::IniFormat);
         prefs.setValue(QLatin1String(PrefKeys::demoModeEnabled), true);
@@ -148,14 +170,11 @@ private Q_SLOTS:
         qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.address().toUtf8());
 
         m_windowManager.setProcessEnvironment(m_env);
-        m_windowManager.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        m_windowManager.setProcessChannelMode(QProcess::ForwardedChannels);
         m_windowManager.start(QStringLiteral("metacity"), {QStringLiteral("--replace")});
         QVERIFY(m_windowManager.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}).contains(QLatin1String("window id")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}).contains(QLatin1String("window id")), 40000);
 
-        // Our own look at the display: its clock, and the startup messages.
-        m_x = xcb_connect(qPrintable(m_display), nullptr);
-        QVERIFY(m_x && !xcb_connection_has_error(m_x));
         m_root = xcb_setup_roots_iterator(xcb_get_setup(m_x)).data->root;
         m_clock = xcb_generate_id(m_x);
         const uint32_t events[] = {XCB_EVENT_MASK_PROPERTY_CHANGE};
@@ -219,8 +238,12 @@ private Q_SLOTS:
         const QString token = QStringLiteral("notes-%1_TIME%2").arg(QCoreApplication::applicationPid()).arg(serverTime());
         awaitSync(RouteHandoff::openApp(QStringLiteral("grades"), token));
         QTRY_COMPARE_WITH_TIMEOUT(activePid(), m_tollo.processId(), 10000);
-        QFile report(reportFile());
-        QTRY_VERIFY_WITH_TIMEOUT(report.open(QIODevice::ReadOnly) && report.readAll().trimmed().split('\n').last().startsWith(QByteArray::number(TabTable::Grades)), 10000);
+        // On the note's tab.
+        auto shownTab = [this] {
+            QFile report(reportFile());
+            return report.open(QIODevice::ReadOnly) ? report.readAll().trimmed().split('\n').last().split(' ').first() : QByteArray();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(shownTab(), QByteArray::number(TabTable::Grades), 10000);
     }
 };
 
