@@ -2,6 +2,16 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>GoalSummary</name>
+    <message numerus="yes">
+        <source>It would take %n marks of 9 in a row.</source>
+        <translation>
+            <numerusform>It would take %n mark of 9 in a row.</numerusform>
+            <numerusform>It would take %n marks of 9 in a row.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>L</name>
     <message numerus="yes">
         <source>%n minutes</source>

@@ -900,12 +900,16 @@
         <translation>W kolejnych %1 ocenach cel jest nieosiągalny: nawet same 9 dadzą ci tylko %2.</translation>
     </message>
     <message>
-        <source>It would take %1 marks of 9 in a row.</source>
-        <translation>Trzeba by zdobyć %1 ocen 9 z rzędu.</translation>
-    </message>
-    <message>
         <source>Next marks: %1</source>
         <translation>Kolejne oceny: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>It would take %n marks of 9 in a row.</source>
+        <translation>
+            <numerusform>Trzeba by zdobyć %n ocenę 9 z rzędu.</numerusform>
+            <numerusform>Trzeba by zdobyć %n oceny 9 z rzędu.</numerusform>
+            <numerusform>Trzeba by zdobyć %n ocen 9 z rzędu.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1295,20 +1299,20 @@
 <context>
     <name>HomeworkUndo</name>
     <message>
-        <source>Marked unfinished</source>
-        <translation>Oznaczono jako nieukończone</translation>
+        <source>Marked “%1” unfinished</source>
+        <translation>Oznaczono „%1” jako nieukończone</translation>
     </message>
     <message>
-        <source>Marked finished</source>
-        <translation>Oznaczono jako ukończone</translation>
+        <source>Marked “%1” finished</source>
+        <translation>Oznaczono „%1” jako ukończone</translation>
     </message>
     <message>
-        <source>Star removed</source>
-        <translation>Usunięto wyróżnienie</translation>
+        <source>Removed the star from “%1”</source>
+        <translation>Usunięto wyróżnienie z „%1”</translation>
     </message>
     <message>
-        <source>Starred</source>
-        <translation>Wyróżniono</translation>
+        <source>Starred “%1”</source>
+        <translation>Wyróżniono „%1”</translation>
     </message>
 </context>
 <context>
@@ -2824,6 +2828,10 @@ zaczyna się tutaj.</translation>
         <source>Export conversation…</source>
         <translation>Eksportuj rozmowę…</translation>
     </message>
+    <message>
+        <source>More</source>
+        <translation>Więcej</translation>
+    </message>
 </context>
 <context>
     <name>TutorSettings</name>
@@ -2889,10 +2897,6 @@ zaczyna się tutaj.</translation>
     <message>
         <source>API key saved</source>
         <translation>Klucz API zapisany</translation>
-    </message>
-    <message>
-        <source>In the demo the tutor gives sample replies written for the sample school. Nothing is sent anywhere. Add your own key in Tutor settings to talk to a real model.</source>
-        <translation>W demo korepetytor daje przykładowe odpowiedzi napisane dla przykładowej szkoły. Nic nie jest nigdzie wysyłane. Dodaj własny klucz w ustawieniach korepetytora, aby rozmawiać z prawdziwym modelem.</translation>
     </message>
     <message>
         <source>API key</source>
@@ -3053,6 +3057,18 @@ zaczyna się tutaj.</translation>
     <message>
         <source>Models on the server</source>
         <translation>Modele na serwerze</translation>
+    </message>
+    <message>
+        <source>In the demo the tutor gives sample replies written for the sample school. Nothing is sent anywhere. Add your own key below to talk to a real model.</source>
+        <translation>W demo korepetytor daje przykładowe odpowiedzi napisane dla przykładowej szkoły. Nic nie jest nigdzie wysyłane. Dodaj poniżej własny klucz, aby rozmawiać z prawdziwym modelem.</translation>
+    </message>
+    <message>
+        <source>Model in use: %1</source>
+        <translation>Używany model: %1</translation>
+    </message>
+    <message>
+        <source>The server answers. Choose one of its models with “Find available models”.</source>
+        <translation>Serwer odpowiada. Wybierz jeden z jego modeli przyciskiem „Znajdź dostępne modele”.</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "view_main.h"
 
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QScopeGuard>
 
@@ -20,6 +21,13 @@ class TestHomework : public QObject
     QStringList texts() const { return AppFixture::visibleTexts(m_app.window()->contentItem()); }
     QObject *shell() const { return item("mainShell"); }
     AppState &state() const { return m_app.app->state(); }
+    QString titleOf(const QString &id) const
+    {
+        for (const Homework &h : state().homework())
+            if (h.id == id)
+                return h.title;
+        return {};
+    }
 
     void setLook(int width, bool dark, LanguageChoice language, int height = 900)
     {
@@ -115,7 +123,7 @@ private Q_SLOTS:
         QVERIFY(Storage::instance().idSet(QLatin1String(PrefKeys::dismissedHomework)).contains(QStringLiteral("d3")));
         QVERIFY(AppFixture::shown(item("homeworkUndo")));
         QCOMPARE(AppFixture::find(item("homeworkUndo"), QStringLiteral("undoText"))->property("text").toString(),
-                 QStringLiteral("Marked finished"));
+                 QStringLiteral("Marked \u201C%1\u201D finished").arg(titleOf(QStringLiteral("d3"))));
         AppFixture::click(item("undoButton"));
         QTRY_COMPARE(sections(), (QStringList{"Overdue: d1", "This week: d2 d3 d7 d4 d5"}));
         QVERIFY(!Storage::instance().idSet(QLatin1String(PrefKeys::dismissedHomework)).contains(QStringLiteral("d3")));
@@ -127,6 +135,38 @@ private Q_SLOTS:
         QTest::keyClick(m_app.window(), Qt::Key_Z, Qt::ControlModifier);
         QTRY_COMPARE(sections(), (QStringList{"Overdue: d1", "This week: d2 d3 d7 d4 d5"}));
         QVERIFY(!state().isStarred(QStringLiteral("d5")));
+    }
+
+    // An action soon after an Undo gets its own full time on the real clock:
+    // the timer of the bar that Undo emptied does not take the next one away.
+    void undoBarKeepsItsTimeAfterAnUndo()
+    {
+        focusRow(QStringLiteral("d3"));
+        QTest::keyClick(m_app.window(), Qt::Key_D);
+        QTRY_VERIFY(AppFixture::shown(item("homeworkUndo")));
+        AppFixture::click(item("undoButton"));
+        QTRY_VERIFY(!AppFixture::shown(item("homeworkUndo")));
+        QTRY_COMPARE(sections(), (QStringList{"Overdue: d1", "This week: d2 d3 d7 d4 d5"}));
+
+        QTest::qWait(1500);
+        focusRow(QStringLiteral("d3"));
+        QTest::keyClick(m_app.window(), Qt::Key_D);
+        QElapsedTimer sinceAction;
+        sinceAction.start();
+        QTRY_VERIFY(AppFixture::shown(item("homeworkUndo")));
+        QTest::qWait(int(std::max<qint64>(0, 5500 - sinceAction.elapsed())));
+        QVERIFY2(AppFixture::shown(item("homeworkUndo")), "the bar left before its time");
+        QTest::keyClick(m_app.window(), Qt::Key_Z, Qt::ControlModifier);
+        QTRY_COMPARE(sections(), (QStringList{"Overdue: d1", "This week: d2 d3 d7 d4 d5"}));
+        QVERIFY(!Storage::instance().idSet(QLatin1String(PrefKeys::dismissedHomework)).contains(QStringLiteral("d3")));
+
+        // Left alone, a bar goes on its own.
+        focusRow(QStringLiteral("d5"));
+        QTest::keyClick(m_app.window(), Qt::Key_S);
+        QTRY_VERIFY(AppFixture::shown(item("homeworkUndo")));
+        QTRY_VERIFY_WITH_TIMEOUT(!AppFixture::shown(item("homeworkUndo")), 10000);
+        QVERIFY(state().isStarred(QStringLiteral("d5")));
+        state().toggleStar(QStringLiteral("d5"));
     }
 
     // At 360x560 and from the keyboard alone: star a row, Tab to the next and
@@ -492,8 +532,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!AppFixture::shown(item("homeworkUndo")));
         QVERIFY(!state().isStarred(id));
 
-        // Two rows starred four seconds apart read "Starred" both times: the
-        // second has its own six seconds.
+        // Two rows starred four seconds apart: the second has its own six seconds.
         focusRow(id);
         QTest::keyClick(m_app.window(), Qt::Key_S);
         QTRY_VERIFY(AppFixture::shown(item("homeworkUndo")));
@@ -502,7 +541,8 @@ private Q_SLOTS:
         focusRow(other);
         QTest::keyClick(m_app.window(), Qt::Key_S);
         QTRY_VERIFY(state().isStarred(other));
-        QCOMPARE(AppFixture::find(item("homeworkUndo"), QStringLiteral("undoText"))->property("text").toString(), QStringLiteral("Starred"));
+        QCOMPARE(AppFixture::find(item("homeworkUndo"), QStringLiteral("undoText"))->property("text").toString(),
+                 QStringLiteral("Starred \u201C%1\u201D").arg(titleOf(other)));
         QTest::qWait(3000);
         QVERIFY(AppFixture::shown(item("homeworkUndo")));
         AppFixture::click(item("undoButton"));

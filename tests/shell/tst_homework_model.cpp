@@ -256,7 +256,7 @@ private Q_SLOTS:
         model.setState(m_state.get());
         model.toggleFinished(QStringLiteral("h1"));
         QCOMPARE(shown(model), (QStringList{"Overdue: h5", "Next week: h2", "Later: h3", "No deadline: h4", "Finished in Tollo: h1"}));
-        QCOMPARE(model.undoText(), QStringLiteral("Marked finished"));
+        QCOMPARE(model.undoText(), QStringLiteral("Marked \u201CWorksheet 4\u201D finished"));
         QVERIFY(Storage::instance().idSet(QLatin1String(PrefKeys::dismissedHomework)).contains(QStringLiteral("h1")));
         model.undo();
         QCOMPARE(model.undoText(), QString());
@@ -267,7 +267,7 @@ private Q_SLOTS:
         QVERIFY(!m_state->isDismissed(QStringLiteral("h1")));
 
         model.toggleStar(QStringLiteral("h2"));
-        QCOMPARE(model.undoText(), QStringLiteral("Starred"));
+        QCOMPARE(model.undoText(), QStringLiteral("Starred \u201CEssay on Macbeth\u201D"));
         QVERIFY(Storage::instance().idSet(QLatin1String(PrefKeys::starredHomework)).contains(QStringLiteral("h2")));
         model.undo();
         QVERIFY(!m_state->isStarred(QStringLiteral("h2")));
@@ -279,17 +279,23 @@ private Q_SLOTS:
         QCOMPARE(model.undoText(), QString());
     }
 
-    // The wide layout highlights the selected row; narrow never does.
+    // The wide layout highlights the selected row; narrow never does, but
+    // what was opened there is what the pane shows once the window widens.
     void selection()
     {
         loadState(homework(true));
         HomeworkModel model;
         model.setState(m_state.get());
-        model.open(QStringLiteral("h2"));
-        QVERIFY(model.selectedId().isEmpty());
-        QVERIFY(m_state->seen().contains(QStringLiteral("h2")));
         model.setWide(true);
+        model.open(QStringLiteral("h3"));
+        model.setWide(false);
         model.open(QStringLiteral("h2"));
+        QCOMPARE(model.selectedId(), QStringLiteral("h2"));
+        QVERIFY(m_state->seen().contains(QStringLiteral("h2")));
+        for (const HomeworkSection &s : model.sections()->rows())
+            for (const HomeworkRow &r : s.rows->rows())
+                QVERIFY(!r.highlighted);
+        model.setWide(true);
         QVERIFY(model.hasSelection());
         const auto highlighted = [&] {
             QStringList ids;

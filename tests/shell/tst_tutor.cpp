@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
@@ -142,6 +143,20 @@ class TestTutor : public QObject
         QVERIFY2(target->window(), "not in the window");
         frame();
         AppFixture::click(target);
+    }
+
+    // Deletes the chat that is open from its row in the history.
+    void deleteOpenChat()
+    {
+        QTRY_VERIFY(shownItem("historyRow0"));
+        QQuickItem *openRow = nullptr;
+        for (int i = 0; i < 2 && !openRow; ++i) {
+            QQuickItem *r = shownItem(qPrintable(QStringLiteral("historyRow%1").arg(i)));
+            if (r && r->property("current").toBool())
+                openRow = r;
+        }
+        QVERIFY2(openRow, "no open chat in the history");
+        tap(in(openRow, "deleteChat"));
     }
 
     // Each character as a key press with its text, as a keyboard sends it.
@@ -389,17 +404,25 @@ private Q_SLOTS:
         QTRY_VERIFY(!AppFixture::shown(undo));
         QCOMPARE(ChatStore(Storage::instance()).recent().size(), 2);
 
-        // Deleted again and let go: gone for good, after a restart too.
-        QTRY_VERIFY(shownItem("historyRow0"));
-        for (int i = 0; i < 2; ++i) {
-            QQuickItem *r = shownItem(qPrintable(QStringLiteral("historyRow%1").arg(i)));
-            if (r && r->property("current").toBool())
-                openRow = r;
-        }
-        tap(in(openRow, "deleteChat"));
+        // Deleted again soon after the Undo: the new bar keeps its own full
+        // time on the real clock, and its Undo still brings the chat back.
+        QTest::qWait(1500);
+        deleteOpenChat();
+        QElapsedTimer sinceDelete;
+        sinceDelete.start();
         QTRY_VERIFY(AppFixture::shown(undo));
-        QMetaObject::invokeMethod(undo, "dismissed");
+        QTest::qWait(int(std::max<qint64>(0, 5500 - sinceDelete.elapsed())));
+        QVERIFY2(AppFixture::shown(undo), "the bar left before its time");
+        QVERIFY2(chats().deleted(), "the delete was made final before its time");
+        tap(in(undo, "undoButton"));
+        QTRY_COMPARE(currentId(), first);
         QTRY_VERIFY(!AppFixture::shown(undo));
+
+        // Deleted again and let go: the bar leaves on its own, and the chat
+        // is gone for good, after a restart too.
+        deleteOpenChat();
+        QTRY_VERIFY(AppFixture::shown(undo));
+        QTRY_VERIFY_WITH_TIMEOUT(!AppFixture::shown(undo), 10000);
         QVERIFY(!chats().deleted());
         QVERIFY(!ChatStore(Storage::instance()).conversation(first));
     }

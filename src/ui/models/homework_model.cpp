@@ -228,8 +228,8 @@ void HomeworkModel::rebuild()
 
 void HomeworkModel::open(const QString &id)
 {
-    if (m_wide)
-        setSelectedId(id);
+    // Also when narrow: widening the window then shows this one in the pane.
+    setSelectedId(id);
     if (m_state)
         m_state->markSeen(id);
 }
@@ -264,11 +264,12 @@ void HomeworkModel::toggleFinished(const QString &id)
     if (it == m_state->homework().end() || !m_state->homeworkView().requiresSubmission(*it))
         return;
     const L &l = m_state->strings();
+    // The bar names the work: it may no longer be where the student looks.
     if (m_state->isDismissed(id)) {
-        setUndo(Undo::Finished, id, l.translate("HomeworkUndo", "Marked unfinished"));
+        setUndo(Undo::Finished, id, l.translate("HomeworkUndo", "Marked \u201C%1\u201D unfinished").arg(it->title));
         m_state->unmarkHomework(id);
     } else {
-        setUndo(Undo::Unfinished, id, l.translate("HomeworkUndo", "Marked finished"));
+        setUndo(Undo::Unfinished, id, l.translate("HomeworkUndo", "Marked \u201C%1\u201D finished").arg(it->title));
         m_state->markHomeworkDone(id);
     }
 }
@@ -277,10 +278,13 @@ void HomeworkModel::toggleStar(const QString &id)
 {
     if (!m_state)
         return;
+    const auto it = std::find_if(m_state->homework().begin(), m_state->homework().end(),
+                                 [&](const Homework &h) { return h.id == id; });
+    const QString title = it != m_state->homework().end() ? it->title : QString();
     const L &l = m_state->strings();
     const bool was = m_state->isStarred(id);
     setUndo(was ? Undo::Starred : Undo::Unstarred, id,
-            was ? l.translate("HomeworkUndo", "Star removed") : l.translate("HomeworkUndo", "Starred"));
+            (was ? l.translate("HomeworkUndo", "Removed the star from \u201C%1\u201D") : l.translate("HomeworkUndo", "Starred \u201C%1\u201D")).arg(title));
     m_state->toggleStar(id);
 }
 

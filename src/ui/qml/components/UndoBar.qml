@@ -29,7 +29,14 @@ Rectangle {
     Accessible.role: Accessible.AlertMessage
     Accessible.name: text
 
-    onTextChanged: if (shown) hideTimer.restart()
+    // Reads `text` itself: `shown` may not have caught up with it yet here.
+    // A bar emptied by Undo stops its timer, so it never dismisses the next one.
+    onTextChanged: {
+        if (text.length > 0)
+            hideTimer.restart()
+        else
+            hideTimer.stop()
+    }
 
     Timer {
         id: hideTimer
