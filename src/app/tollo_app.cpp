@@ -75,6 +75,7 @@ TolloApp::TolloApp(Storage &storage, const EskraConnection &school, QObject *par
     , m_signOut(m_state)
     , m_integrations(m_state, Notifier::instance())
     , m_language(&m_engine)
+    , m_placement(storage.preferences())
 {
     if (turnSandboxOffForRoot()) {
         const L &l = lookupL(m_settings.resolvedLanguage());
@@ -148,9 +149,9 @@ QCoro::Task<bool> TolloApp::start()
     EmbeddedWeb::settleGraphics();
     m_engine.load(main);
     delete compiling;
-    const bool shown = window() != nullptr;
-    if (!shown)
+    if (!window())
         co_return false;
+    m_placement.show(window());
     // Decoded while the render thread draws the first frame.
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/Tollo/icons/tollo.png")));
     // The window is up: a missing notification service only costs the notes.
@@ -189,7 +190,8 @@ void TolloApp::raise()
     if (QQuickWindow *w = window()) {
         if (w->windowStates() & Qt::WindowMinimized)
             w->setWindowStates(w->windowStates() & ~Qt::WindowMinimized);
-        w->show();
+        // Not show(): on a window already shown it undoes maximising.
+        w->setVisible(true);
         w->raise();
         w->requestActivate();
     }

@@ -11,6 +11,7 @@
 #include "settings_store.h"
 #include "sign_out.h"
 #include "storage.h"
+#include "window_placement.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -74,6 +75,7 @@ private:
     // After the stores, so that the views go before what they show.
     QQmlApplicationEngine m_engine;
     LanguageSwitcher m_language;
+    WindowPlacement m_placement;
     // The language the planned notes were last worded in.
     QString m_notesLanguage;
     // The token of a start that asked for a tab, until the tab's raise.

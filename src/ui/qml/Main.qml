@@ -9,7 +9,8 @@ TolloWindow {
     height: 720
     minimumWidth: 360
     minimumHeight: 560
-    visible: true
+    // Shown by the app once it is placed where the student left it.
+    visible: false
 
     Root {
         anchors.fill: parent
