@@ -1,6 +1,7 @@
 #pragma once
 
 #include "await_sync.h"
+#include "qml_warnings.h"
 #include "quick_items.h"
 #include "screenshot.h"
 #include "school_time.h"
@@ -35,6 +36,8 @@ public:
     // Preferences in place before the app starts.
     QVariantMap preferences;
 
+    AppFixture() { QmlWarnings::watch(); }
+
     bool start(const QDateTime &clock)
     {
         setClock(clock);
@@ -68,10 +71,13 @@ public:
         return start(clock);
     }
 
+    // Fails the test that stops the app when QML complained while it ran.
     void stop()
     {
         app.reset();
         SchoolTime::setClock({});
+        const QStringList warnings = QmlWarnings::take();
+        QVERIFY2(warnings.isEmpty(), qPrintable(QStringLiteral("QML warned while the app ran:\n") + warnings.join(QLatin1Char('\n'))));
     }
 
     void setClock(const QDateTime &clock)

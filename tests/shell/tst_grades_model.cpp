@@ -320,6 +320,9 @@ private Q_SLOTS:
         QTest::newRow("polish") << QList<int>{2, 2} << 8 << 3 << "pl"
                                 << QString::fromUtf8("W kolejnych 3 ocenach cel jest nieosiągalny: nawet same 9 dadzą ci tylko 6,2. "
                                                      "Trzeba by zdobyć 12 ocen 9 z rzędu.");
+        QTest::newRow("polish, a few marks") << QList<int>{7, 7} << 8 << 1 << "pl"
+                                             << QString::fromUtf8("Sama następna ocena nie wystarczy: nawet 9 da ci tylko 7,7. "
+                                                                  "Trzeba by zdobyć 2 oceny 9 z rzędu.");
     }
 
     void goalOutcome()

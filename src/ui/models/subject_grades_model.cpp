@@ -84,7 +84,7 @@ QString SubjectGradesModel::outcomeText(const GoalStatus &status, const Fmt &fmt
     const QString first = out.over == 1
         ? l.translate("GoalSummary", "Your next mark alone can't get you there: even 9 only brings you to %1.").arg(best)
         : l.translate("GoalSummary", "Over your next %1 marks it's out of reach: even 9 every time only brings you to %2.").arg(out.over).arg(best);
-    return first + QLatin1Char(' ') + l.translate("GoalSummary", "It would take %1 marks of 9 in a row.").arg(*out.marksNeeded);
+    return first + QLatin1Char(' ') + l.translate("GoalSummary", "It would take %n marks of 9 in a row.", nullptr, *out.marksNeeded);
 }
 
 void SubjectGradesModel::rebuild()
@@ -193,7 +193,7 @@ void SubjectGradesModel::rebuild()
                                           .arg(*target)
                                           .arg(next->mark);
                 else if (const auto *more = std::get_if<TargetMoreMarks>(&advice->value))
-                    m_whatIf.advice = l.translate("GoalSummary", "It would take %1 marks of 9 in a row.").arg(more->count);
+                    m_whatIf.advice = l.translate("GoalSummary", "It would take %n marks of 9 in a row.", nullptr, more->count);
                 else
                     m_whatIf.advice = l.translate("GoalSummary", "Your target of %1 is out of reach now: your average can't get there however well your next marks go.").arg(*target);
             }

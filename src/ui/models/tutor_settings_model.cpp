@@ -290,8 +290,15 @@ QCoro::Task<void> TutorSettingsModel::runTest()
     ping.text = QStringLiteral("ping");
     std::optional<Failure> failure;
     try {
-        auto sending = service.send(key.value_or(QString()), {ping}, model, provider);
-        co_await std::move(sending);
+        if (model.isEmpty()) {
+            // Nothing to ping yet: a server that lists its models answers.
+            auto listing = service.listModels(provider, key.value_or(QString()));
+            if ((co_await std::move(listing)).isEmpty())
+                failure = Failure{std::nullopt, false, true};
+        } else {
+            auto sending = service.send(key.value_or(QString()), {ping}, model, provider);
+            co_await std::move(sending);
+        }
     } catch (const AiException &e) {
         failure = Failure{e, false};
     } catch (const std::exception &) {
@@ -325,16 +332,18 @@ void TutorSettingsModel::rebuild()
     m_model = ai ? ai->model() : AiModels::defaultModel(provider);
     m_defaultModel = AiModels::defaultModel(provider);
     // Failure texts in the language of now, not of when they happened.
+    const QString noModelsOnServer =
+        l.translate("TutorSettings", "The server has no models yet: download one in the program that runs them, then look again.");
     m_discoverError.clear();
     if (m_discoverFailure) {
         m_discoverError = m_discoverFailure->error ? aiErrorText(l, *m_discoverFailure->error, provider, m_serverAddress)
-            : provider == AiProvider::local
-            ? l.translate("TutorSettings", "The server has no models yet: download one in the program that runs them, then look again.")
-            : l.translate("TutorSettings", "No usable models returned for this key.");
+            : provider == AiProvider::local        ? noModelsOnServer
+                                                   : l.translate("TutorSettings", "No usable models returned for this key.");
     }
     m_testError.clear();
     if (m_testFailure) {
         m_testError = m_testFailure->error ? aiErrorText(l, *m_testFailure->error, provider, m_serverAddress)
+            : m_testFailure->noModels      ? noModelsOnServer
                                            : l.translate("ChatSession", "Couldn't read the AI response.");
     }
     m_answerMode = ai ? ai->answerMode() : true;

@@ -55,7 +55,8 @@ class TutorSettingsModel : public ScopeModel
     // Why the address last typed was not taken; empty when it was.
     Q_PROPERTY(QString serverError READ serverError NOTIFY changed)
     // Models can be listed and the connection tested: a cloud key is saved,
-    // or the local server needs none (a model must be chosen to test).
+    // or the local server needs none (with no model chosen yet, the test asks
+    // the server for its models).
     Q_PROPERTY(bool canDiscover READ canDiscover NOTIFY changed)
     Q_PROPERTY(bool canTest READ canTest NOTIFY changed)
     Q_PROPERTY(QString keyLinkText READ keyLinkText NOTIFY changed)
@@ -91,7 +92,7 @@ public:
     QString serverAddress() const { return m_serverAddress; }
     QString serverError() const { return m_serverError; }
     bool canDiscover() const { return m_hasKey || m_local; }
-    bool canTest() const { return m_local ? !m_model.isEmpty() : m_hasKey; }
+    bool canTest() const { return m_local || m_hasKey; }
     QString keyLinkText() const { return m_keyLinkText; }
     QString model() const { return m_model; }
     QString defaultModel() const { return m_defaultModel; }
@@ -125,7 +126,7 @@ public:
     Q_INVOKABLE bool openKeyPage() const;
     // Lists the models the key can use; modelsFound or discoverError follows.
     Q_INVOKABLE void discover();
-    // Sends "ping" with the current model.
+    // Sends "ping" with the current model (without one, lists the server's models).
     Q_INVOKABLE void test();
 
 Q_SIGNALS:
@@ -145,6 +146,8 @@ private:
         std::optional<AiException> error;
         // Discovery: the key reaches no model. The test: an answer that could not be read.
         bool other = false;
+        // The test of a server with no model chosen found none on it.
+        bool noModels = false;
     };
 
     ProviderListModel m_providers;

@@ -74,15 +74,12 @@ Page {
                 text: qsTr("Options")
                 onClicked: optionsMenu.visible ? optionsMenu.close() : optionsMenu.open()
 
-                Menu {
+                TolloMenu {
                     id: optionsMenu
                     objectName: "optionsMenu"
                     // Opens leftwards from the button's right edge, so it stays inside the window.
                     x: optionsButton.width - width
                     y: optionsButton.height
-                    margins: 8
-                    // As wide as its longest item needs, within the window.
-                    width: Math.min(screen.width - 16, Math.max(200, reloadItem.implicitWidth, clearItem.implicitWidth))
 
                     MenuItem {
                         id: reloadItem
@@ -99,10 +96,11 @@ Page {
                         onTriggered: controller.clearSession()
                         Accessible.name: text
                         Accessible.onPressAction: triggered()
+                        // Red, and otherwise as its neighbour: the item already pads its content.
                         contentItem: TolloLabel {
                             text: clearItem.text
+                            font: clearItem.font
                             color: Theme.error
-                            leftPadding: clearItem.leftPadding
                             verticalAlignment: Text.AlignVCenter
                         }
                     }

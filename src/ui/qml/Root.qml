@@ -38,6 +38,7 @@ Item {
             initialItem: MainShell {
                 rootStack: rootStack
             }
+            FocusTrail { stack: rootStack }
         }
     }
 

@@ -39,10 +39,6 @@ TolloDialog {
 
     objectName: "exportDialog"
     width: Math.min(480, parent.width - 32)
-    background: Rectangle {
-        color: Theme.background
-        radius: 28
-    }
 
     onAboutToShow: {
         if (!replaceDialog.target.length)
@@ -77,20 +73,6 @@ TolloDialog {
         objectName: "exportReplaceDialog"
         width: Math.min(440, parent.width - 32)
         title: qsTr("Replace “%1”?").arg(fileName)
-        background: Rectangle {
-            color: Theme.background
-            radius: 28
-        }
-        header: TolloText {
-            text: replaceDialog.title
-            padding: 24
-            bottomPadding: 0
-            wrapMode: Text.Wrap
-            font: Theme.type.font("titleLarge")
-            color: Theme.tollo.plainText
-            Accessible.role: Accessible.Heading
-            Accessible.name: text
-        }
         onOpened: keepButton.forceActiveFocus()
         onAccepted: {
             const target = replaceDialog.target

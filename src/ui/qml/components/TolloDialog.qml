@@ -15,6 +15,35 @@ Dialog {
     Overlay.modal: Scrim {}
     Material.background: Theme.dialogBackground
     Material.foreground: Theme.onSurface
+    // One surface from the title to the buttons: the toolkit's title band
+    // has a colour of its own.
+    background: Rectangle {
+        color: Theme.dialogBackground
+        radius: 28
+    }
+    header: TolloText {
+        visible: dialog.title.length > 0
+        text: dialog.title
+        padding: 24
+        bottomPadding: 0
+        wrapMode: Text.Wrap
+        font: Theme.type.font("titleLarge")
+        color: Theme.tollo.plainText
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
+    }
+    // The keyboard goes back where it was when the dialog opened.
+    property var _returnFocus: null
+    onAboutToShow: {
+        const item = parent ? parent.Window.activeFocusItem : null
+        _returnFocus = item ? { item: item, visual: item.visualFocus === true } : null
+    }
+    onClosed: {
+        const back = _returnFocus
+        _returnFocus = null
+        if (back && back.item && back.item.visible)
+            back.item.forceActiveFocus(back.visual ? Qt.TabFocusReason : Qt.OtherFocusReason)
+    }
     // Screen readers name the dialog from its title only when it is set after they start.
     Component.onCompleted: dialog.background.parent.Accessible.name = Qt.binding(() => dialog.title)
 }

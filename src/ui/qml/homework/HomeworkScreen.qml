@@ -101,6 +101,8 @@ Page {
             objectName: "homeworkList"
             anchors.fill: parent
             contentHeight: body.implicitHeight + 32 + 12
+            // The last rows can be scrolled out from under the undo bar.
+            bottomMargin: undoBar.shown ? undoBar.height + 16 : 0
             refreshing: homework.refreshing
             onRefreshRequested: screen.pullRefresh()
 
@@ -139,11 +141,10 @@ Page {
                     }
                     onClicked: optionsMenu.opened ? optionsMenu.close() : optionsMenu.open()
 
-                    Menu {
+                    TolloMenu {
                         id: optionsMenu
                         objectName: "optionsMenu"
                         y: options.height + 4
-                        margins: 8
                         MenuItem {
                             objectName: "pastHomeworkOption"
                             text: qsTr("Past homework")
@@ -341,7 +342,7 @@ Page {
     }
 
     // The row menu: tick off or bring back, star or unstar.
-    Menu {
+    TolloMenu {
         id: rowMenu
         objectName: "homeworkRowMenu"
         property string homeworkId
@@ -349,7 +350,6 @@ Page {
         property bool finished
         property bool canFinish
         property bool starred
-        margins: 8
 
         function show(id, group, finished, canFinish, starred, item, x, y) {
             homeworkId = id

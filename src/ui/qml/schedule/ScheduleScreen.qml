@@ -239,6 +239,8 @@ Page {
             anchors.fill: parent
             anchors.topMargin: divider.y + 1
             contentHeight: Math.max(height + 1, content.implicitHeight + 32)
+            // The last rows can be scrolled out from under the note.
+            bottomMargin: exportNote.shown ? exportNote.height + 16 : 0
             clip: true
             onRefreshRequested: schedule.ensure(true)
 

@@ -213,9 +213,11 @@ Item {
                     anchors.fill: parent
                     active: tab.built
                     sourceComponent: StackView {
+                        id: tabStack
                         objectName: "tabStack" + tab.index
                         Component.onCompleted: push(shellRoot.tabs[tab.index].screen, { shell: shellRoot, tabIndex: tab.index },
                                                     StackView.Immediate)
+                        FocusTrail { stack: tabStack }
                     }
                 }
             }

@@ -219,10 +219,6 @@ FocusScope {
         property string chatId
         title: qsTr("Rename chat")
         width: Math.min(420, parent.width - 32)
-        background: Rectangle {
-            color: Theme.background
-            radius: 28
-        }
         function openFor(id, title) {
             renameDialog.chatId = id
             titleField.text = title

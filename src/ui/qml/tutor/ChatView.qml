@@ -13,6 +13,8 @@ FocusScope {
     property string initialMessage
     property string initialContext
     readonly property TutorChatModel chat: chatModel
+    // What the composer takes at the bottom: notes over the chat stay above it.
+    readonly property real composerHeight: bottomArea.height
     readonly property real columnWidth: Math.max(0, Math.min(list.width - 32, 760))
 
     signal settingsRequested()
@@ -94,11 +96,18 @@ FocusScope {
         clip: true
         model: chatModel.messages
         boundsBehavior: Flickable.StopAtBounds
-        // While an answer streams in, the list keeps to its end unless the student scrolled up.
+        // The list keeps to its end while the student leaves it there: as an
+        // answer streams in, and as its last rows take their final size once
+        // it is done (the copy button comes then).
         property bool following: true
+        onMovementStarted: following = false
         onMovementEnded: following = atYEnd
-        onContentHeightChanged: if (following && chatModel.busy) positionViewAtEnd()
-        ScrollBar.vertical: TolloScrollBar {}
+        onContentHeightChanged: if (following && !scrollBar.pressed) positionViewAtEnd()
+        onHeightChanged: if (following && !scrollBar.pressed) positionViewAtEnd()
+        ScrollBar.vertical: TolloScrollBar {
+            id: scrollBar
+            onPressedChanged: if (!pressed) list.following = list.atYEnd
+        }
         Accessible.role: Accessible.List
         Accessible.name: qsTr("Conversation")
 

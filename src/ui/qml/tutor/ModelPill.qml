@@ -52,7 +52,8 @@ Item {
             border.color: Theme.tollo.readableAccent
         }
         TolloToolTip {
-            visible: button.hovered
+            // Not over the menu it opened.
+            visible: button.hovered && !menu.visible
             text: qsTr("Choose model")
         }
 

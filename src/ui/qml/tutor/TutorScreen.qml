@@ -17,6 +17,8 @@ Page {
     readonly property TutorChatModel chat: chatView ? chatView.chat : null
 
     title: chat && chat.title.length > 0 ? chat.title : qsTr("New chat")
+    readonly property bool compactBar: width < 480
+    readonly property bool canExport: chat !== null && chat.messageCount > 0
     Accessible.name: title
     background: ScreenBackground {}
 
@@ -79,16 +81,47 @@ Page {
         }
         IconButton {
             objectName: "exportChatButton"
-            visible: screen.chat !== null && screen.chat.messageCount > 0
+            visible: !screen.compactBar && screen.canExport
             iconName: "file_download"
             label: qsTr("Export conversation…")
             onClicked: screen.chatView.exportConversation()
         }
         IconButton {
             objectName: "tutorSettingsButton"
+            visible: !screen.compactBar
             iconName: "tune"
             label: qsTr("Tutor settings")
             onClicked: screen.showSettings()
+        }
+        // In a narrow window the title keeps its room: the rarer actions wait in a menu.
+        IconButton {
+            id: moreButton
+            objectName: "tutorMoreButton"
+            visible: screen.compactBar
+            iconName: "more_vert"
+            label: qsTr("More")
+            onClicked: moreMenu.opened ? moreMenu.close() : moreMenu.open()
+            TolloMenu {
+                id: moreMenu
+                objectName: "tutorMoreMenu"
+                x: moreButton.width - width
+                y: moreButton.height
+                MenuItem {
+                    objectName: "exportChatItem"
+                    enabled: screen.canExport
+                    text: qsTr("Export conversation…")
+                    Accessible.name: text
+                    onTriggered: screen.chatView.exportConversation()
+                    Accessible.onPressAction: if (enabled) triggered()
+                }
+                MenuItem {
+                    objectName: "tutorSettingsItem"
+                    text: qsTr("Tutor settings")
+                    Accessible.name: text
+                    onTriggered: screen.showSettings()
+                    Accessible.onPressAction: triggered()
+                }
+            }
         }
     }
 
@@ -161,6 +194,8 @@ Page {
     UndoBar {
         objectName: "chatUndo"
         parent: chatArea
+        // Above the composer, not over its model picker.
+        anchors.bottomMargin: 16 + (screen.chatView ? screen.chatView.composerHeight : 0)
         text: history.model.undoText
         onUndo: {
             const id = history.model.undo()

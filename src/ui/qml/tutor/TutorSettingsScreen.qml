@@ -171,7 +171,7 @@ Page {
                     objectName: "demoTutorNote"
                     visible: tutor.demo
                     topPadding: 4
-                    text: qsTr("In the demo the tutor gives sample replies written for the sample school. Nothing is sent anywhere. Add your own key in Tutor settings to talk to a real model.")
+                    text: qsTr("In the demo the tutor gives sample replies written for the sample school. Nothing is sent anywhere. Add your own key below to talk to a real model.")
                 }
             }
 
@@ -373,6 +373,11 @@ Page {
                     text: tutor.discoverError
                     color: Theme.tollo.exam
                 }
+                Note {
+                    objectName: "modelInUse"
+                    visible: tutor.model.length > 0
+                    text: qsTr("Model in use: %1").arg(tutor.model)
+                }
             }
 
             ListSection {
@@ -488,7 +493,9 @@ Page {
                 Note {
                     objectName: "testResult"
                     visible: tutor.testState === TutorSettingsModel.Passed || tutor.testState === TutorSettingsModel.Failed
-                    text: tutor.testState === TutorSettingsModel.Passed ? qsTr("Working! Your tutor is ready.") : tutor.testError
+                    text: tutor.testState !== TutorSettingsModel.Passed ? tutor.testError
+                          : tutor.model.length > 0 ? qsTr("Working! Your tutor is ready.")
+                          : qsTr("The server answers. Choose one of its models with “Find available models”.")
                     color: tutor.testState === TutorSettingsModel.Passed ? Theme.tollo.good : Theme.tollo.exam
                     font: Theme.type.font("bodyMedium", 500)
                 }
@@ -520,10 +527,6 @@ Page {
         title: tutor.local ? qsTr("Models on the server") : qsTr("%1 models").arg(tutor.providerName)
         width: Math.min(420, parent.width - 32)
         height: Math.min(parent.height - 48, 520)
-        background: Rectangle {
-            color: Theme.background
-            radius: 28
-        }
         Component.onCompleted: modelsDialog.background.parent.Accessible.name = Qt.binding(() => modelsDialog.title)
         contentItem: ListView {
             clip: true
