@@ -68,6 +68,7 @@ private Q_SLOTS:
         QDir().mkpath(*options.directory);
         Storage::open(options).preferences().setValue(QLatin1String(PrefKeys::demoModeEnabled), true);
         app.setClock(fromWall(2025, 3, 10, 11, 20));
+        QmlWarnings::watch();
         app.app = std::make_unique<TolloApp>(Storage::instance(), app.school);
         QVERIFY(awaitSync(app.app->start()));
         QVERIFY(QTest::qWaitForWindowExposed(app.window()));

@@ -38,6 +38,7 @@ class TestWindowPlacement : public QObject
             QDir().mkpath(*options.directory);
             Storage::open(options).preferences().setValue(QLatin1String(PrefKeys::demoModeEnabled), true);
             app.setClock(fromWall(2025, 3, 10, 11, 20));
+            QmlWarnings::watch();
             app.app = std::make_unique<TolloApp>(Storage::instance(), app.school);
             return awaitSync(app.app->start()) && QTest::qWaitForWindowExposed(app.window());
         }

@@ -36,10 +36,9 @@ public:
     // Preferences in place before the app starts.
     QVariantMap preferences;
 
-    AppFixture() { QmlWarnings::watch(); }
-
     bool start(const QDateTime &clock)
     {
+        QmlWarnings::watch();
         setClock(clock);
         StorageOptions options;
         options.settingsFile = dir.filePath(QStringLiteral("prefs.ini"));

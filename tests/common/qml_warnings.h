@@ -14,6 +14,7 @@
 class QmlWarnings
 {
 public:
+    // Once the test runs: the test library's own handler comes first.
     static void watch()
     {
         static const QtMessageHandler previous = qInstallMessageHandler(&QmlWarnings::handle);
@@ -35,6 +36,7 @@ public:
             return false;
         static const QRegularExpression location(QStringLiteral(R"(\.qml:\d+(:\d+)?: )"));
         return message.contains(location) || message.contains(QLatin1String("Binding loop"))
+            || message.startsWith(QLatin1String("QQmlVMEMetaObject"))
             || (context.category && qstrcmp(context.category, "qml") == 0);
     }
 

@@ -491,11 +491,19 @@ private Q_SLOTS:
         QTRY_VERIFY(AppFixture::shown(item("homeworkScreen")));
     }
 
-    // Wide: the pane shows the selected assignment beside the list; the row is highlighted.
+    // Wide: the pane shows the selected assignment beside the list; the row
+    // is highlighted. Widening the window shows the one last opened narrow.
     void wideShowsTheDetailBeside()
     {
+        AppFixture::click(row(QStringLiteral("d2")));
+        QTRY_VERIFY(AppFixture::shown(item("detailTitle")));
+        QTest::keyClick(m_app.window(), Qt::Key_Escape);
+        QTRY_VERIFY(AppFixture::shown(item("homeworkScreen")));
         setLook(1280, false, LanguageChoice::en);
-        QTRY_VERIFY(AppFixture::shown(item("selectAssignment")));
+        QTRY_VERIFY(AppFixture::shown(item("homeworkPaneDetail")));
+        QVERIFY(!AppFixture::shown(item("selectAssignment")));
+        QTRY_COMPARE(item("detailTitle")->property("text").toString(), QStringLiteral("Essay: symbolism in Macbeth (600 words)"));
+        QVERIFY(row(QStringLiteral("d2"))->property("highlighted").toBool());
         AppFixture::click(row(QStringLiteral("d7")));
         QTRY_VERIFY(AppFixture::shown(item("homeworkPaneDetail")));
         QVERIFY(AppFixture::shown(item("homeworkScreen")));

@@ -803,7 +803,9 @@ private Q_SLOTS:
         QVERIFY(!AppFixture::shown(onTop("keyPageLink")));
         QCOMPARE(onTop("keyField")->property("placeholderText").toString(), QStringLiteral("Paste the server's key"));
         QVERIFY(AppFixture::shown(onTop("modelSection"))); // no key needed to look
-        QVERIFY(!AppFixture::shown(onTop("testSection")));  // nothing to test before a model is chosen
+        // Before a model is chosen the test asks the server for its models:
+        // a student without a server finds out here.
+        QVERIFY(AppFixture::shown(onTop("testSection")));
         QVERIFY(!onTop("webSearchSwitch")->isEnabled());
         QVERIFY(texts().contains(QStringLiteral("A model on this computer can't search the web.")));
 
@@ -846,6 +848,13 @@ private Q_SLOTS:
         QTRY_VERIFY(!AppFixture::shown(onTop("serverError")));
         QTRY_COMPARE(onTop("serverField")->property("text").toString(), address);
 
+        // With no model chosen yet, the test asks the server for its models.
+        QVERIFY(!AppFixture::shown(onTop("modelInUse")));
+        QMetaObject::invokeMethod(onTop("testRow"), "clicked");
+        QTRY_VERIFY_WITH_TIMEOUT(AppFixture::shown(onTop("testResult")), 15000);
+        QCOMPARE(onTop("testResult")->property("text").toString(),
+                 QStringLiteral("The server answers. Choose one of its models with \u201CFind available models\u201D."));
+
         // Discovery lists every model the server holds, by name, and the choice is remembered.
         m_local.clearRecord();
         QMetaObject::invokeMethod(onTop("discoverRow"), "clicked");
@@ -863,6 +872,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!dialog->property("visible").toBool());
         QCOMPARE(ai().model(), QStringLiteral("Maths-Helper:8b-q4"));
         QVERIFY(ai().ready());
+        QTRY_COMPARE(onTop("modelInUse")->property("text").toString(), QStringLiteral("Model in use: Maths-Helper:8b-q4"));
 
         // The connection test goes to this computer only.
         m_server.clearRecord();

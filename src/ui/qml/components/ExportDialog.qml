@@ -81,14 +81,19 @@ TolloDialog {
         }
         onRejected: dialog.open()
 
-        contentItem: TolloText {
-            objectName: "exportReplaceText"
-            text: qsTr("There is already a file of this name in %1. Replacing it overwrites what it holds.").arg(replaceDialog.folder)
-            wrapMode: Text.Wrap
-            font: Theme.type.font("bodyMedium")
-            color: Theme.tollo.secondaryText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        contentItem: Item {
+            implicitHeight: replaceText.implicitHeight
+            TolloText {
+                id: replaceText
+                objectName: "exportReplaceText"
+                width: parent.width
+                text: qsTr("There is already a file of this name in %1. Replacing it overwrites what it holds.").arg(replaceDialog.folder)
+                wrapMode: Text.Wrap
+                font: Theme.type.font("bodyMedium")
+                color: Theme.tollo.secondaryText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
         }
 
         footer: DialogButtonBox {
@@ -117,25 +122,31 @@ TolloDialog {
         }
     }
 
-    contentItem: Column {
-        spacing: 12
-        TolloText {
+    // Sized by what it holds: a wrapped text as wide as the dialog would feed its size back.
+    contentItem: Item {
+        implicitHeight: fields.implicitHeight
+        Column {
+            id: fields
             width: parent.width
-            text: dialog.description
-            wrapMode: Text.Wrap
-            font: Theme.type.font("bodyMedium")
-            color: Theme.tollo.secondaryText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
-        }
-        TextField {
-            id: path
-            objectName: "exportPath"
-            width: parent.width
-            selectByMouse: true
-            placeholderText: qsTr("File")
-            Accessible.name: qsTr("File")
-            onAccepted: dialog.accept()
+            spacing: 12
+            TolloText {
+                width: parent.width
+                text: dialog.description
+                wrapMode: Text.Wrap
+                font: Theme.type.font("bodyMedium")
+                color: Theme.tollo.secondaryText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            TextField {
+                id: path
+                objectName: "exportPath"
+                width: parent.width
+                selectByMouse: true
+                placeholderText: qsTr("File")
+                Accessible.name: qsTr("File")
+                onAccepted: dialog.accept()
+            }
         }
     }
 

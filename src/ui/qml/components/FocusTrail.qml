@@ -29,6 +29,11 @@ QtObject {
             return
         const opener = _pending
         _pending = null
+        // A dialog or menu that opened meanwhile keeps the keyboard.
+        for (let i = stack.Window.activeFocusItem; i; i = i.parent) {
+            if (i === stack.Overlay.overlay)
+                return
+        }
         if (opener.item && opener.item.visible)
             opener.item.forceActiveFocus(opener.visual ? Qt.TabFocusReason : Qt.OtherFocusReason)
     }

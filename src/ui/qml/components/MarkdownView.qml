@@ -82,13 +82,25 @@ Item {
         shownBlocks = all
         cull()
     }
-    onViewportChanged: Qt.callLater(cullAll)
-    onHeightChanged: if (viewport) Qt.callLater(cull)
+    // Deferred by timers of the view's own: a call queued for later would
+    // still run after a view that went away with its message.
+    Timer {
+        id: cullSoon
+        interval: 0
+        onTriggered: view.cull()
+    }
+    Timer {
+        id: cullAllSoon
+        interval: 0
+        onTriggered: view.cullAll()
+    }
+    onViewportChanged: cullAllSoon.restart()
+    onHeightChanged: if (viewport) cullSoon.restart()
     Connections {
         target: view.viewport
         ignoreUnknownSignals: true
-        function onContentYChanged() { Qt.callLater(view.cull) }
-        function onHeightChanged() { Qt.callLater(view.cull) }
+        function onContentYChanged() { cullSoon.restart() }
+        function onHeightChanged() { cullSoon.restart() }
     }
     function copyMarkdown() { blocks.copyMarkdown() }
 
@@ -124,7 +136,7 @@ Item {
                 if (view.viewport) {
                     // New blocks start drawn; the next pass hides those out of view.
                     view.shownBlocks.push(item)
-                    Qt.callLater(view.cull)
+                    cullSoon.restart()
                 }
             }
             onItemRemoved: (index, item) => {
@@ -163,7 +175,7 @@ Item {
                 function reveal() {
                     if (!shown) {
                         shown = true
-                        Qt.callLater(view.cull)
+                        cullSoon.restart()
                     }
                 }
 

@@ -21,16 +21,24 @@ Dialog {
         color: Theme.dialogBackground
         radius: 28
     }
-    header: TolloText {
+    // The wrapped title sits in an item without a width of its own: a text
+    // that wraps to the dialog's width would feed the dialog's size back.
+    header: Item {
         visible: dialog.title.length > 0
-        text: dialog.title
-        padding: 24
-        bottomPadding: 0
-        wrapMode: Text.Wrap
-        font: Theme.type.font("titleLarge")
-        color: Theme.tollo.plainText
-        Accessible.role: Accessible.Heading
-        Accessible.name: text
+        implicitHeight: titleText.implicitHeight
+        TolloText {
+            id: titleText
+            objectName: "dialogTitle"
+            width: parent.width
+            text: dialog.title
+            padding: 24
+            bottomPadding: 0
+            wrapMode: Text.Wrap
+            font: Theme.type.font("titleLarge")
+            color: Theme.tollo.plainText
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
     }
     // The keyboard goes back where it was when the dialog opened.
     property var _returnFocus: null
@@ -41,6 +49,11 @@ Dialog {
     onClosed: {
         const back = _returnFocus
         _returnFocus = null
+        // Unless another dialog or menu has the keyboard now.
+        for (let i = parent ? parent.Window.activeFocusItem : null; i; i = i.parent) {
+            if (i === Overlay.overlay)
+                return
+        }
         if (back && back.item && back.item.visible)
             back.item.forceActiveFocus(back.visual ? Qt.TabFocusReason : Qt.OtherFocusReason)
     }
