@@ -1686,6 +1686,10 @@
         <source>Collapsed</source>
         <translation>Zwinięte</translation>
     </message>
+    <message>
+        <source>%1 (couldn&apos;t be saved on this computer)</source>
+        <translation>%1 (nie udało się zapisać na tym komputerze)</translation>
+    </message>
 </context>
 <context>
     <name>ModelPill</name>
@@ -2831,6 +2835,14 @@ zaczyna się tutaj.</translation>
     <message>
         <source>More</source>
         <translation>Więcej</translation>
+    </message>
+    <message>
+        <source>Chats can&apos;t be saved right now: %1</source>
+        <translation>Nie można teraz zapisać rozmów: %1</translation>
+    </message>
+    <message>
+        <source>Earlier chats could not be read, so they were kept aside in %1</source>
+        <translation>Wcześniejszych rozmów nie udało się odczytać, więc odłożono je w %1</translation>
     </message>
 </context>
 <context>

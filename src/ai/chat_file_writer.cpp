@@ -8,6 +8,10 @@
 #include <QFileInfo>
 #include <QtDebug>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <iterator>
 #include <variant>
@@ -17,6 +21,7 @@ struct ChatFileWriter::Job {
         Storage *storage;
         QString name;
         QByteArray bytes;
+        Reporter report;
     };
     struct Remove {
         Storage *storage;
@@ -58,8 +63,10 @@ void ChatFileWriter::enqueue(Job job)
                 return other && other->filed == list->filed;
             });
             if (waiting != m_jobs.end()) {
+                ChatList &earlier = std::get<ChatList>(waiting->what);
+                if (list->removeAfter.isEmpty())
+                    list->removeAfter = earlier.removeAfter;
                 if (!list->replaceAll) {
-                    ChatList &earlier = std::get<ChatList>(waiting->what);
                     earlier.changes.insert(earlier.changes.end(), std::make_move_iterator(list->changes.begin()),
                                            std::make_move_iterator(list->changes.end()));
                     list->changes = std::move(earlier.changes);
@@ -86,13 +93,13 @@ void ChatFileWriter::writeChats(ChatList list)
         enqueue(Job{std::move(list)});
 }
 
-void ChatFileWriter::writeBytes(Storage &storage, const QString &name, const QByteArray &bytes)
+void ChatFileWriter::writeBytes(Storage &storage, const QString &name, const QByteArray &bytes, Reporter report)
 {
     {
         std::lock_guard lock(m_mutex);
         m_waiting.insert(keyOf(storage, name), bytes);
     }
-    enqueue(Job{Job::Bytes{&storage, name, bytes}});
+    enqueue(Job{Job::Bytes{&storage, name, bytes, std::move(report)}});
 }
 
 void ChatFileWriter::remove(Storage &storage, const QString &name)
@@ -139,10 +146,11 @@ void ChatFileWriter::run()
         m_jobs.pop_front();
         m_working = true;
         lock.unlock();
-        perform(job);
+        const bool written = perform(job);
         lock.lock();
-        if (const auto *bytes = std::get_if<Job::Bytes>(&job.what)) {
-            // Only if nothing newer replaced or removed it meanwhile.
+        if (const auto *bytes = std::get_if<Job::Bytes>(&job.what); bytes && written) {
+            // Only if nothing newer replaced or removed it meanwhile. Bytes
+            // that could not be written stay, so this run can still send them.
             const auto it = m_waiting.constFind(keyOf(*bytes->storage, bytes->name));
             if (it != m_waiting.constEnd() && it->constData() == bytes->bytes.constData())
                 m_waiting.erase(it);
@@ -153,19 +161,26 @@ void ChatFileWriter::run()
     }
 }
 
-bool ChatFileWriter::setAside(const QString &path, const QString &asidePath)
+std::optional<QString> ChatFileWriter::setAside(const QString &path, const QString &asidePath)
 {
     if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink())
-        return true;
-    // A rename needs neither the right to read the file nor room on the disk.
-    if (QFile::rename(path, asidePath))
-        return true;
+        return QString();
     // The usual name is taken (kept from an earlier run, or not a file): one of its own.
     const QString stem = asidePath.endsWith(QLatin1String(".json")) ? asidePath.chopped(5) : asidePath;
-    return QFile::rename(path, stem + QLatin1Char('.') + QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".json"));
+    const QString numbered = stem + QLatin1Char('.') + QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".json");
+    for (const QString &to : {asidePath, numbered}) {
+#ifdef Q_OS_UNIX
+        // A second name for the same file needs neither the right to read it nor room on the disk.
+        if (::link(QFile::encodeName(path).constData(), QFile::encodeName(to).constData()) == 0)
+            return to;
+#endif
+        if (QFile::copy(path, to))
+            return to;
+    }
+    return std::nullopt;
 }
 
-void ChatFileWriter::perform(const Job &job)
+bool ChatFileWriter::perform(const Job &job)
 {
     if (const auto *list = std::get_if<ChatList>(&job.what)) {
         Storage &storage = *list->storage;
@@ -179,13 +194,22 @@ void ChatFileWriter::perform(const Job &job)
             else
                 filed.erase(place);
         }
+        Report report;
+        const auto tell = [&] {
+            if (list->report)
+                list->report(report);
+        };
         if (list->keepUnreadable && list->keepUnreadable->load()) {
-            if (!setAside(storage.filePath(list->name), storage.filePath(list->asideName))) {
+            const auto kept = setAside(storage.filePath(list->name), storage.filePath(list->asideName));
+            if (!kept) {
                 // Nothing replaces what could not be read; the next save tries again.
                 qWarning("The stored chats could not be set aside, so they were not saved");
-                return;
+                report.failure = QStringLiteral("the earlier chats could not be kept aside");
+                tell();
+                return false;
             }
             list->keepUnreadable->store(false);
+            report.keptAside = *kept;
         }
         // The compact JSON list of them, as a whole dump would write it.
         qsizetype size = 2;
@@ -202,20 +226,28 @@ void ChatFileWriter::perform(const Job &job)
         out += ']';
         try {
             storage.writeBytes(list->name, out);
+            if (!list->removeAfter.isEmpty())
+                storage.remove(list->removeAfter);
         } catch (const StorageException &e) {
             // The previous file stays in place; the next save tries again.
             qWarning("The chats could not be saved: %s", e.what());
+            report.failure = QString::fromStdString(e.what());
         }
+        tell();
+        return report.failure.isEmpty();
     } else if (const auto *bytes = std::get_if<Job::Bytes>(&job.what)) {
         try {
             bytes->storage->writeBytes(bytes->name, bytes->bytes);
         } catch (const StorageException &e) {
-            // The message still names it; a missing file is skipped when sending.
             qWarning("An attachment could not be saved: %s", e.what());
+            if (bytes->report)
+                bytes->report(Report{QString::fromStdString(e.what()), {}, bytes->name});
+            return false;
         }
     } else if (const auto *remove = std::get_if<Job::Remove>(&job.what)) {
         remove->storage->remove(remove->name);
     } else if (const auto *all = std::get_if<Job::RemoveStartingWith>(&job.what)) {
         all->storage->deleteStartingWith(all->prefix);
     }
+    return true;
 }

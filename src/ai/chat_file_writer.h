@@ -10,6 +10,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,16 @@ public:
     struct FiledChats {
         std::map<quint64, QByteArray> byPlace;
     };
+    // What became of a write, told on the writer's thread.
+    struct Report {
+        // Why the file could not be written; empty when it was.
+        QString failure;
+        // For the chats file: where a history that could not be read was kept before it was first replaced.
+        QString keptAside;
+        // For an attachment: its name as given to writeBytes.
+        QString attachment;
+    };
+    using Reporter = std::function<void(const Report &)>;
     // The conversations changed since the last list given for the same file,
     // so the window hands over what a turn changed, not the whole history.
     struct ChatList {
@@ -48,6 +59,9 @@ public:
         std::vector<std::pair<quint64, std::shared_ptr<const Conversation>>> changes;
         // True while the file on disk holds what did not load; cleared once it is set aside.
         std::shared_ptr<std::atomic_bool> keepUnreadable;
+        // A file whose chats this list now holds: it goes once the list is written.
+        QString removeAfter;
+        Reporter report;
     };
 
     // One writer per process, so a store opened later reads what an earlier one wrote.
@@ -55,7 +69,7 @@ public:
     ~ChatFileWriter();
 
     void writeChats(ChatList list);
-    void writeBytes(Storage &storage, const QString &name, const QByteArray &bytes);
+    void writeBytes(Storage &storage, const QString &name, const QByteArray &bytes, Reporter report = {});
     void remove(Storage &storage, const QString &name);
     void removeStartingWith(Storage &storage, const QString &prefix);
     // Bytes given to writeBytes and not yet on disk.
@@ -63,8 +77,10 @@ public:
     // Returns once every job given so far has run.
     void flush();
 
-    // Moves a file that could not be read whole out of the way; false when it stays.
-    static bool setAside(const QString &path, const QString &asidePath);
+    // Keeps a file that could not be read whole under a name of its own (a
+    // hard link, else a copy), leaving it in place until it is replaced.
+    // Where it was kept; empty when there was no file; none when it could not be kept.
+    static std::optional<QString> setAside(const QString &path, const QString &asidePath);
     // Where bytes are kept while they wait: by the file's full path.
     static QString keyOf(const Storage &storage, const QString &name);
 
@@ -73,7 +89,8 @@ private:
     ChatFileWriter() = default;
     void enqueue(Job job);
     void run();
-    static void perform(const Job &job);
+    // False when the file could not be written.
+    static bool perform(const Job &job);
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -7,10 +7,13 @@
 #include "school_time.h"
 #include "storage.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QPointer>
 #include <QSettings>
 
 #include <algorithm>
@@ -93,7 +96,25 @@ QString excerpt(const QString &text, const QSet<QString> &question)
     return start > 0 ? QStringLiteral("\u2026 ") + part : part;
 }
 
+// An account this store names: the sample school, or "a" and 32 hex digits;
+// empty for the directory itself.
+bool isAccount(const QString &account)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\A(sample|a[0-9a-f]{32})?\\z"));
+    return pattern.match(account).hasMatch();
+}
+
+QString folderOf(const QString &account)
+{
+    return account.isEmpty() ? QString() : QString::fromLatin1(ChatStore::accountsFolder) + QLatin1Char('/') + account + QLatin1Char('/');
+}
+
 } // namespace
+
+QString ChatStore::accountFor(const QString &userId)
+{
+    return QLatin1Char('a') + QString::fromLatin1(QCryptographicHash::hash(userId.toUtf8(), QCryptographicHash::Sha256).toHex().left(32));
+}
 
 ChatStore::ChatStore(Storage &storage, QObject *parent)
     : QObject(parent)
@@ -103,7 +124,15 @@ ChatStore::ChatStore(Storage &storage, QObject *parent)
     const QSettings &prefs = m_storage.preferences();
     m_hintsFirstByDefault = prefs.value(prefKey(PrefKeys::tutorHintsFirstDefault), false).toBool();
     m_usesPreviousChatContext = prefs.value(prefKey(PrefKeys::tutorUsesPreviousChats), true).toBool();
-    load();
+    // Where the last run left off; a value this store never writes opens nothing.
+    const QVariant last = prefs.value(prefKey(accountKey));
+    if (last.isValid()) {
+        const QString account = last.toString();
+        m_account = isAccount(account) ? std::optional(account) : std::nullopt;
+        m_folder = folderOf(m_account.value_or(QString()));
+    }
+    if (isOpen())
+        load();
 }
 
 ChatStore::~ChatStore()
@@ -117,11 +146,99 @@ void ChatStore::flush()
     ChatFileWriter::instance().flush();
 }
 
+void ChatStore::setAccount(const std::optional<QString> &account)
+{
+    if (account == m_account || (account && !isAccount(*account)))
+        return;
+    // Nothing of one account's chats, not even an undo, reaches the next.
+    forgetDeleted();
+    closeChats();
+    flush();
+    m_account = account;
+    m_folder = folderOf(account.value_or(QString()));
+    m_storage.preferences().setValue(prefKey(accountKey), account.value_or(QStringLiteral("-")));
+    if (isOpen()) {
+        if (!m_folder.isEmpty())
+            QDir().mkpath(m_storage.filePath(m_folder));
+        load();
+        if (account != QLatin1String(sampleAccount) && !account->isEmpty())
+            takeUnclaimed();
+    }
+    Q_EMIT changed();
+}
+
+void ChatStore::closeChats()
+{
+    m_conversations.clear();
+    m_slots.clear();
+    m_byId.clear();
+    m_changed.clear();
+    m_gone.clear();
+    m_writing.clear();
+    m_pendingHintsFirst.clear();
+    m_nextPlace = 1;
+    m_replaceAll = true;
+    // A new file: the writer's copy and what it knows of the old one stay with the old.
+    m_filed = std::make_shared<ChatFileWriter::FiledChats>();
+    m_keepUnreadable = std::make_shared<std::atomic_bool>(false);
+    m_saveFailure.clear();
+    m_keptAside.clear();
+    m_lostAttachments.clear();
+}
+
+void ChatStore::takeUnclaimed()
+{
+    const QDir directory(*m_storage.directory());
+    const QString target = m_storage.filePath(m_folder);
+    // The files the chats name go first, so every chat finds its attachments
+    // wherever a crash leaves the list.
+    const auto files = directory.entryInfoList({QStringLiteral("chat_*"), QString::fromLatin1(unreadableFileName).chopped(5) + QLatin1Char('*')},
+                                               QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &info : files) {
+        if (info.isSymLink())
+            continue;
+        QString to = target + info.fileName();
+        if (QFileInfo::exists(to))
+            to = target + info.completeBaseName() + QLatin1Char('.') + QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".json");
+        QFile::rename(info.absoluteFilePath(), to);
+    }
+    const QString name = QString::fromLatin1(fileName);
+    const auto bytes = m_storage.readBytes(name);
+    if (!bytes) {
+        const QString path = m_storage.filePath(name);
+        if (QFileInfo::exists(path) && !QFile::rename(path, target + unreadableFileName))
+            QFile::rename(path, target + QStringLiteral("tollo_chats.unreadable.%1.json").arg(QDateTime::currentMSecsSinceEpoch()));
+        return;
+    }
+    const auto root = JsonUtil::parse(*bytes);
+    bool whole = root && root->is_array();
+    if (whole) {
+        for (const Json &item : *root) {
+            try {
+                Conversation c = conversationFromJson(item);
+                // Taken once: a crash after the list is written and before the old one goes brings them again.
+                if (!m_byId.contains(c.id))
+                    add(std::make_unique<Conversation>(std::move(c)), m_nextPlace++);
+            } catch (const JsonShapeError &) {
+                whole = false;
+            } catch (const Json::exception &) {
+                whole = false;
+            }
+        }
+    }
+    if (!whole) {
+        // What did not load is kept with the account, as its own unreadable file would be.
+        QFile::copy(m_storage.filePath(name), target + QStringLiteral("tollo_chats.unreadable.%1.json").arg(QDateTime::currentMSecsSinceEpoch()));
+    }
+    m_replaceAll = true;
+    save(name);
+}
+
 void ChatStore::load()
 {
     // What an earlier store of this process saved is read, not what was there before.
     flush();
-    const QString name = QString::fromLatin1(fileName);
+    const QString name = nameOf(QString::fromLatin1(fileName));
     const auto bytes = m_storage.readBytes(name);
     if (!bytes) {
         // There but unreadable is not the same as absent: it must not be replaced by the next save.
@@ -212,12 +329,49 @@ std::shared_ptr<const Conversation> ChatStore::fileCopy(const Conversation &c, c
     return kept;
 }
 
-void ChatStore::save()
+ChatFileWriter::Reporter ChatStore::reporter()
 {
-    if (!m_storage.directory())
+    // Told on the writer's thread; dropped when the store is gone or shows another account.
+    const QPointer<ChatStore> self(this);
+    const auto filed = m_filed;
+    return [self, filed](const ChatFileWriter::Report &report) {
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, filed, report] {
+                if (self && self->m_filed == filed)
+                    self->reported(report);
+            },
+            Qt::QueuedConnection);
+    };
+}
+
+void ChatStore::reported(const ChatFileWriter::Report &report)
+{
+    if (!report.attachment.isEmpty()) {
+        const QString file = report.attachment.mid(m_folder.size());
+        m_lostAttachments.insert(file);
+        if (m_saveFailure.isEmpty())
+            m_saveFailure = report.failure;
+    } else {
+        m_saveFailure = report.failure;
+        if (!report.keptAside.isEmpty())
+            m_keptAside = report.keptAside;
+    }
+    Q_EMIT changed();
+}
+
+void ChatStore::dismissKeptAside()
+{
+    m_keptAside.clear();
+    Q_EMIT changed();
+}
+
+void ChatStore::save(const QString &removeAfter)
+{
+    if (!isOpen())
         return;
-    ChatFileWriter::ChatList list{&m_storage, QString::fromLatin1(fileName), QString::fromLatin1(unreadableFileName), m_filed,
-                                  std::exchange(m_replaceAll, false), {}, m_keepUnreadable};
+    ChatFileWriter::ChatList list{&m_storage, nameOf(QString::fromLatin1(fileName)), nameOf(QString::fromLatin1(unreadableFileName)), m_filed,
+                                  std::exchange(m_replaceAll, false), {}, m_keepUnreadable, removeAfter, reporter()};
     if (list.replaceAll) {
         // Everything is listed, in order; nothing left the file.
         m_gone.clear();
@@ -255,21 +409,33 @@ void ChatStore::doneWriting(const QString &messageId)
     markChanged(m_byId.value(m_writing.take(messageId)));
 }
 
+QSet<QString> ChatStore::writing() const
+{
+    return QSet<QString>(m_writing.keyBegin(), m_writing.keyEnd());
+}
+
 QString ChatStore::storeAttachment(const QByteArray &bytes)
 {
+    if (!isOpen())
+        return {};
     const QString name = QString::fromLatin1(attachmentPrefix) + newChatId();
-    if (m_storage.directory())
-        ChatFileWriter::instance().writeBytes(m_storage, name, bytes);
+    ChatFileWriter::instance().writeBytes(m_storage, nameOf(name), bytes, reporter());
     return name;
+}
+
+void ChatStore::clearAttachmentFiles()
+{
+    if (isOpen())
+        ChatFileWriter::instance().removeStartingWith(m_storage, nameOf(QString::fromLatin1(attachmentPrefix)));
 }
 
 std::optional<QByteArray> ChatStore::attachment(const QString &name) const
 {
-    if (!isAttachmentFileName(name) || !m_storage.directory())
+    if (!isAttachmentFileName(name) || !isOpen())
         return std::nullopt;
-    if (auto bytes = ChatFileWriter::instance().waiting(m_storage, name))
+    if (auto bytes = ChatFileWriter::instance().waiting(m_storage, nameOf(name)))
         return bytes;
-    return m_storage.readBytes(name);
+    return m_storage.readBytes(nameOf(name));
 }
 
 QList<const Conversation *> ChatStore::conversations() const
@@ -343,8 +509,8 @@ void ChatStore::deleteAttachments(const Conversation &conversation)
 {
     for (const ChatMessage &m : conversation.messages) {
         for (const QString &file : m.attachmentFiles) {
-            if (isAttachmentFileName(file) && m_storage.directory())
-                ChatFileWriter::instance().remove(m_storage, file);
+            if (isAttachmentFileName(file) && isOpen())
+                ChatFileWriter::instance().remove(m_storage, nameOf(file));
         }
     }
 }
@@ -405,10 +571,10 @@ void ChatStore::clearAll()
     m_replaceAll = true;
     m_writing.clear();
     // Files of chats that could not be read go too, and so do kept copies.
-    if (m_storage.directory()) {
+    if (isOpen()) {
         ChatFileWriter &writer = ChatFileWriter::instance();
-        writer.removeStartingWith(m_storage, QString::fromLatin1(attachmentPrefix));
-        writer.removeStartingWith(m_storage, QString::fromLatin1(unreadableFileName).chopped(5));
+        writer.removeStartingWith(m_storage, nameOf(QString::fromLatin1(attachmentPrefix)));
+        writer.removeStartingWith(m_storage, nameOf(QString::fromLatin1(unreadableFileName).chopped(5)));
     }
     *m_keepUnreadable = false;
     save();

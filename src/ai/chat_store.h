@@ -16,17 +16,24 @@
 
 class Storage;
 
-// Every tutor conversation of this installation, in one JSON file, with the
+// The tutor conversations of one account, in one JSON file, with the
 // attachment files of the student's messages, and the two tutor preferences
-// that belong to chats. Sessions edit messages in place, then commit().
-// Each change is followed by one changed(). Files are written on a thread of
-// their own, in order; flush() waits for them, and so does the destructor.
+// that belong to chats. Each account (and the sample school) has a folder of
+// its own; chats of an account not known yet, and those kept from before
+// chats had owners, lie in the directory itself until an account takes them.
+// Sessions edit messages in place, then commit(). Each change is followed by
+// one changed(). Files are written on a thread of their own, in order;
+// flush() waits for them, and so does the destructor.
 class ChatStore : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(bool hintsFirstByDefault READ hintsFirstByDefault WRITE setHintsFirstByDefault NOTIFY changed)
     Q_PROPERTY(bool usesPreviousChatContext READ usesPreviousChatContext WRITE setUsesPreviousChatContext NOTIFY changed)
     Q_PROPERTY(int chatCount READ chatCount NOTIFY changed)
+    // Why the last save failed; empty once a save succeeds.
+    Q_PROPERTY(QString saveFailure READ saveFailure NOTIFY changed)
+    // Where a history that could not be read was kept, until the student has been told.
+    Q_PROPERTY(QString keptAsidePath READ keptAsidePath NOTIFY changed)
 
 public:
     static constexpr auto fileName = "tollo_chats.json";
@@ -35,10 +42,27 @@ public:
     static constexpr auto unreadableFileName = "tollo_chats.unreadable.json";
     static constexpr auto attachmentPrefix = "chat_";
     static constexpr int titleLength = 48;
+    // The folder of every account's chats, inside the directory.
+    static constexpr auto accountsFolder = "chats";
+    // The account whose chats are open, kept for the next start.
+    static constexpr auto accountKey = "tutor_chats_account";
+    static constexpr auto sampleAccount = "sample";
 
-    // Reads both preferences, then the file.
+    // The account of a school user: a digest of the id, so no id from the
+    // school names a folder.
+    static QString accountFor(const QString &userId);
+
+    // Reads both preferences, then the file of the account open at the last run.
     explicit ChatStore(Storage &storage, QObject *parent = nullptr);
     ~ChatStore() override;
+
+    // The chats of `account` (accountFor(), sampleAccount): the ones shown
+    // before are saved and closed, and a delete that could still be undone
+    // becomes final. An empty account is one signed in and not known yet;
+    // none: no one is signed in, nothing is shown or saved. A school account
+    // takes the chats that lie in the directory itself.
+    void setAccount(const std::optional<QString> &account);
+    const std::optional<QString> &account() const { return m_account; }
 
     // In file order, new ones last; conversations without messages included.
     QList<const Conversation *> conversations() const;
@@ -58,11 +82,18 @@ public:
     // A message still being written is left out of every save until it is done.
     void markWriting(const QString &conversationId, const QString &messageId);
     void doneWriting(const QString &messageId);
+    // The ids of the messages still being written.
+    QSet<QString> writing() const;
     // Returns once everything saved so far is on disk (exit, sign-out).
     void flush();
 
-    // Stores an attachment's bytes under a new file name and returns the name.
+    // Stores an attachment's bytes under a new file name and returns the name;
+    // empty when there is nowhere to store it.
     QString storeAttachment(const QByteArray &bytes);
+    // Deletes every attachment file of this account; the messages keep naming them.
+    Q_INVOKABLE void clearAttachmentFiles();
+    // Attachments whose files could not be written (file names).
+    bool attachmentLost(const QString &fileName) const { return m_lostAttachments.contains(fileName); }
     // The bytes of a stored attachment; none for a name this store does not give, or a missing file.
     std::optional<QByteArray> attachment(const QString &fileName) const;
     // Removes every conversation with that id and its attachment files.
@@ -89,6 +120,10 @@ public:
     void setHintsFirstByDefault(bool on);
     bool usesPreviousChatContext() const { return m_usesPreviousChatContext; }
     void setUsesPreviousChatContext(bool on);
+    const QString &saveFailure() const { return m_saveFailure; }
+    const QString &keptAsidePath() const { return m_keptAside; }
+    // The student has read where the earlier history was kept.
+    Q_INVOKABLE void dismissKeptAside();
 
     // Excerpts of other chats that share words with the question, for the
     // per-turn context; empty when there are none or the preference is off.
@@ -114,7 +149,16 @@ private:
     };
 
     void load();
-    void save();
+    // `removeAfter`: a file whose chats this save now holds.
+    void save(const QString &removeAfter = {});
+    // A name in the directory for a file of the open account.
+    QString nameOf(const QString &file) const { return m_folder + file; }
+    bool isOpen() const { return m_account && m_storage.directory(); }
+    void closeChats();
+    // Moves the chats of the directory itself into this account's folder.
+    void takeUnclaimed();
+    ChatFileWriter::Reporter reporter();
+    void reported(const ChatFileWriter::Report &report);
     void deleteAttachments(const Conversation &conversation);
     Conversation &add(std::unique_ptr<Conversation> conversation, quint64 place);
     // Takes the conversation out of the chats and the file; its id then names the next one that has it.
@@ -124,6 +168,12 @@ private:
     std::shared_ptr<const Conversation> fileCopy(const Conversation &conversation, const Slot &slot) const;
 
     Storage &m_storage;
+    // The open account, and where its files are ("" for the directory itself).
+    std::optional<QString> m_account = QString();
+    QString m_folder;
+    QString m_saveFailure;
+    QString m_keptAside;
+    QSet<QString> m_lostAttachments;
     std::vector<std::unique_ptr<Conversation>> m_conversations;
     QHash<const Conversation *, Slot> m_slots;
     // The first conversation with each id, so a turn finds its chat at once.

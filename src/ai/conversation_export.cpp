@@ -30,7 +30,7 @@ QString titleOf(const Conversation &c, const L &l)
 // Markdown punctuation a name could carry, shown as itself.
 QString escaped(const QString &text)
 {
-    static const QString special = QStringLiteral("\\`*_{}[]()<>#+-.!|~");
+    static const QString special = QStringLiteral("\\`*_{}[]()<>#+-.!|~&");
     QString out;
     out.reserve(text.size() + 8);
     for (QChar c : oneLine(text)) {
@@ -68,14 +68,14 @@ const QRegularExpression &sourcePattern()
 
 } // namespace
 
-ExportedConversation exported(const Conversation &conversation, const L &strings)
+ExportedConversation exported(const Conversation &conversation, const L &strings, const QSet<QString> &unfinished)
 {
     ExportedConversation out;
     out.title = titleOf(conversation, strings);
     for (const ChatMessage &m : conversation.messages) {
         const bool user = m.isUser();
-        // An answer without text is one that never came.
-        if (!user && m.text.isEmpty())
+        // An answer without text is one that never came; half of one is not an answer yet.
+        if ((!user && m.text.isEmpty()) || unfinished.contains(m.id))
             continue;
         ExportedMessage e;
         e.role = user ? userRole : assistantRole;
@@ -98,9 +98,9 @@ ExportedConversation exported(const Conversation &conversation, const L &strings
     return out;
 }
 
-QString markdown(const Conversation &conversation, const L &strings)
+QString markdown(const Conversation &conversation, const L &strings, const QSet<QString> &unfinished)
 {
-    const ExportedConversation c = exported(conversation, strings);
+    const ExportedConversation c = exported(conversation, strings, unfinished);
     QString out = QStringLiteral("# ") + escaped(c.title) + u'\n';
     for (const ExportedMessage &m : c.messages) {
         const bool user = m.role == userRole;
@@ -118,11 +118,9 @@ QString markdown(const Conversation &conversation, const L &strings)
         }
         if (!m.sources.isEmpty()) {
             out += u'\n' + strings.translate("ConversationExport", "Sources:") + QStringLiteral("\n\n");
-            for (const TutorSource &source : m.sources) {
-                QString title = source.title;
-                title.replace(u'\\', QStringLiteral("\\\\")).replace(u'[', QStringLiteral("\\[")).replace(u']', QStringLiteral("\\]"));
-                out += QStringLiteral("- [%1](<%2>)\n").arg(title, source.url);
-            }
+            // A page's title is outside text like any other: markup in it is shown as written.
+            for (const TutorSource &source : m.sources)
+                out += QStringLiteral("- [%1](<%2>)\n").arg(escaped(source.title), source.url);
         }
     }
     return out;
@@ -170,12 +168,12 @@ std::optional<ExportedConversation> read(const QString &text)
     return c;
 }
 
-std::optional<QString> save(const Conversation &conversation, const L &strings, const QString &path)
+std::optional<QString> save(const Conversation &conversation, const L &strings, const QString &path, const QSet<QString> &unfinished)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
-    const QByteArray bytes = markdown(conversation, strings).toUtf8();
+    const QByteArray bytes = markdown(conversation, strings, unfinished).toUtf8();
     if (file.write(bytes) != bytes.size()) {
         const QString error = file.errorString();
         file.cancelWriting();

@@ -3,6 +3,7 @@
 #include "chat_records.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -33,15 +34,16 @@ struct ExportedConversation {
     bool operator==(const ExportedConversation &) const = default;
 };
 
-// What the file shows of a conversation: answers without text are left out,
-// and only sources with a safe address.
-ExportedConversation exported(const Conversation &conversation, const L &strings);
+// What the file shows of a conversation: answers without text, and the
+// messages in `unfinished` (ids of answers still being written), are left
+// out, and only sources with a safe address.
+ExportedConversation exported(const Conversation &conversation, const L &strings, const QSet<QString> &unfinished = {});
 // The file's text, headings and labels in the language of `strings`.
-QString markdown(const Conversation &conversation, const L &strings);
+QString markdown(const Conversation &conversation, const L &strings, const QSet<QString> &unfinished = {});
 // A file markdown() wrote; none when the text is not one.
 std::optional<ExportedConversation> read(const QString &markdown);
 // Writes the file whole or not at all (UTF-8); the reason when it could not.
-std::optional<QString> save(const Conversation &conversation, const L &strings, const QString &path);
+std::optional<QString> save(const Conversation &conversation, const L &strings, const QString &path, const QSet<QString> &unfinished = {});
 // A file name for the conversation: its title without characters file systems refuse.
 QString suggestedFileName(const Conversation &conversation, const L &strings);
 

@@ -44,6 +44,19 @@ bool turnSandboxOffForRoot()
 #endif
 }
 
+// Whose chats the tutor shows: the sample school's, the signed-in account's
+// (empty while it is not known yet), or nobody's.
+std::optional<QString> chatAccount(const AppState &state)
+{
+    if (state.isDemo())
+        return QString::fromLatin1(ChatStore::sampleAccount);
+    if (state.needsSignIn())
+        return std::nullopt;
+    if (state.user() && !state.user()->id.isEmpty())
+        return ChatStore::accountFor(state.user()->id);
+    return QString();
+}
+
 } // namespace
 
 void TolloApp::nameApplication()
@@ -93,6 +106,8 @@ TolloApp::TolloApp(Storage &storage, const EskraConnection &school, QObject *par
         m_chats.clearAll();
         m_chats.flush();
     };
+    // Each account, and the sample school, sees only its own chats.
+    connect(&m_state, &AppState::changed, &m_chats, [this] { m_chats.setAccount(chatAccount(m_state)); });
     m_signOut.forgetAiKeys = [this] { return m_ai.forgetKeys(); };
     m_signOut.clearWebsiteData = [] { return clearSchoolWebsiteData(); };
     m_signOut.clearIntegrations = [this] { return m_integrations.signedOut(); };

@@ -183,10 +183,13 @@ int Storage::deleteStartingWith(const QString &prefix)
     if (!m_directory)
         return 0;
     int deleted = 0;
-    const QDir dir(*m_directory);
+    // A prefix may name a folder inside the directory ("folder/name_").
+    const QFileInfo where(filePath(prefix));
+    const QString start = where.fileName();
+    const QDir dir(where.absolutePath());
     const auto entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &info : entries) {
-        if (info.isFile() && !info.isSymLink() && info.fileName().startsWith(prefix) && QFile::remove(info.absoluteFilePath()))
+        if (info.isFile() && !info.isSymLink() && info.fileName().startsWith(start) && QFile::remove(info.absoluteFilePath()))
             ++deleted;
     }
     return deleted;

@@ -535,6 +535,8 @@ QCoro::Task<void> AppState::exitDemo()
 {
     _invalidate();
     _clearSnapshot();
+    // What the sample school's student marked and aimed for is not the next account's.
+    _forgetMarks();
     _setDemoMode(false);
     m_needsSignIn = true;
     emit changed();
@@ -563,6 +565,12 @@ QCoro::Task<void> AppState::logout()
         co_return;
     m_needsSignIn = true;
     _clearSnapshot();
+    _forgetMarks();
+    emit changed();
+}
+
+void AppState::_forgetMarks()
+{
     m_dismissed = IdSet();
     m_starred = IdSet();
     m_targets.clear();
@@ -572,7 +580,6 @@ QCoro::Task<void> AppState::logout()
         prefs().remove(key(name));
     m_seen = IdSet();
     m_seenSeeded = false;
-    emit changed();
 }
 
 std::optional<QString> AppState::lastUpdatedText(const QDateTime &now) const

@@ -346,6 +346,138 @@ private Q_SLOTS:
             QVERIFY2(kept.contains(earlier), "a copy set aside before is gone");
     }
 
+    // Between keeping an unreadable history aside and replacing it there is
+    // always a chats file: a replace that fails leaves the old one in place.
+    void setAsideLeavesTheFileInPlace()
+    {
+        const QByteArray before = "[{\"id\":\"cut\",";
+        QVERIFY(writeFile(chatsFile(), before));
+        ChatStore store(storage());
+        QSignalSpy changed(&store, &ChatStore::changed);
+        {
+            FileSizeLimit full(16);
+            store.append(user(QStringLiteral("a chat that does not fit")), QStringLiteral("n"));
+            store.flush();
+        }
+        QCOMPARE(readAll(chatsFile()), before);
+        QVERIFY(keptAside().contains(before));
+        // The student hears where it went, once, and that the save failed.
+        QTRY_VERIFY(!store.saveFailure().isEmpty());
+        QCOMPARE(QFileInfo(store.keptAsidePath()).dir().absolutePath(), QDir(*storage().directory()).absolutePath());
+        QVERIFY(QFileInfo(store.keptAsidePath()).fileName().startsWith(QLatin1String("tollo_chats.unreadable")));
+        store.dismissKeptAside();
+        QVERIFY(store.keptAsidePath().isEmpty());
+        store.append(user(QStringLiteral("later")), QStringLiteral("n"));
+        store.flush();
+        QTRY_VERIFY(store.saveFailure().isEmpty());
+        QVERIFY(store.keptAsidePath().isEmpty());
+        QCOMPARE(keptAside().size(), 1);
+        QCOMPARE(ChatStore(storage()).conversation(QStringLiteral("n"))->messages.size(), 2);
+    }
+
+    // A save that fails is told until one succeeds; what was written meanwhile
+    // reaches the file then. A photo that could not be stored is known as such,
+    // and its bytes still serve this run.
+    void failedSavesAreTold()
+    {
+        ChatStore store(storage());
+        store.append(user(QStringLiteral("before the disk filled")), QStringLiteral("f"));
+        store.flush();
+        QString photo;
+        {
+            FileSizeLimit full(64);
+            photo = store.storeAttachment(QByteArray(4096, 'p'));
+            store.append(user(QStringLiteral("while the disk is full")), QStringLiteral("f"));
+            store.flush();
+            QTRY_VERIFY(!store.saveFailure().isEmpty());
+        }
+        QVERIFY(store.attachmentLost(photo));
+        QCOMPARE(store.attachment(photo), QByteArray(4096, 'p'));
+        QVERIFY(!QFile::exists(path(photo)));
+        QCOMPARE(ChatStore(storage()).conversation(QStringLiteral("f"))->messages.size(), 1);
+        store.append(assistant(QStringLiteral("room again")), QStringLiteral("f"));
+        store.flush();
+        QTRY_VERIFY(store.saveFailure().isEmpty());
+        QCOMPARE(ChatStore(storage()).conversation(QStringLiteral("f"))->messages.size(), 3);
+    }
+
+    // Clearing the photos goes after every photo still waiting to be written,
+    // and nothing serves the bytes of a cleared one.
+    void clearingPhotosTakesQueuedOnes()
+    {
+        ChatStore store(storage());
+        const QString stored = store.storeAttachment("stored");
+        store.flush();
+        // A large photo keeps the writer busy while the next waits behind it.
+        const QString large = store.storeAttachment(QByteArray(24 << 20, 'l'));
+        const QString queued = store.storeAttachment("queued");
+        store.clearAttachmentFiles();
+        QVERIFY(!store.attachment(queued));
+        store.flush();
+        for (const QString &name : {stored, large, queued})
+            QVERIFY2(!QFile::exists(path(name)), qPrintable(name));
+        QVERIFY(QDir(*storage().directory()).entryList({QStringLiteral("*.tmp*"), QStringLiteral("chat_*")}, QDir::Files).isEmpty());
+    }
+
+    // Each account's chats and photos lie in a folder of their own. The chats
+    // of the directory itself (kept from before, or made while the account was
+    // not known yet) go to the first school account, also when a crash left
+    // them after the account had taken them once.
+    void accountsHaveFolders()
+    {
+        const QString a = ChatStore::accountFor(QStringLiteral("student-a")), b = ChatStore::accountFor(QStringLiteral("student-b"));
+        QVERIFY(a != b && !a.contains(QLatin1Char('/')));
+        QString unclaimedPhoto;
+        {
+            ChatStore old(storage());
+            ChatMessage m = user(QStringLiteral("from before"));
+            unclaimedPhoto = old.storeAttachment("old photo");
+            m.attachmentFiles = {unclaimedPhoto};
+            old.append(m, QStringLiteral("old"));
+        }
+        const QByteArray unclaimed = readAll(chatsFile());
+        ChatStore store(storage());
+        store.setAccount(QString::fromLatin1(ChatStore::sampleAccount));
+        QCOMPARE(store.chatCount(), 0);
+        store.append(user(QStringLiteral("sample question")), QStringLiteral("s"));
+        store.setAccount(a);
+        QCOMPARE(store.chatCount(), 1);
+        QCOMPARE(store.attachment(unclaimedPhoto), "old photo");
+        store.append(user(QStringLiteral("a question")), QStringLiteral("a"));
+        store.flush();
+        QVERIFY(!QFile::exists(chatsFile()) && !QFile::exists(path(unclaimedPhoto)));
+        const QString folder = QStringLiteral("chats/") + a + QLatin1Char('/');
+        QVERIFY(QFile::exists(path(folder + unclaimedPhoto)));
+
+        // Taken again after a crash: nothing twice.
+        QVERIFY(writeFile(chatsFile(), unclaimed));
+        store.setAccount(std::nullopt);
+        QCOMPARE(store.chatCount(), 0);
+        store.append(user(QStringLiteral("nobody's")), QStringLiteral("x"));
+        QCOMPARE(store.storeAttachment("nowhere"), QString());
+        store.setAccount(a);
+        QCOMPARE(store.chatCount(), 2);
+        store.flush();
+        QVERIFY(!QFile::exists(chatsFile()));
+
+        store.setAccount(b);
+        QCOMPARE(store.chatCount(), 0);
+        QVERIFY(!store.attachment(unclaimedPhoto));
+        store.append(user(QStringLiteral("b question")), QStringLiteral("b"));
+        store.clearAll();
+        store.flush();
+        // Opened where the last run left off; a folder name from elsewhere opens nothing.
+        store.setAccount(a);
+        QCOMPARE(ChatStore(storage()).chatCount(), 2);
+        storage().preferences().setValue(QString::fromLatin1(ChatStore::accountKey), QStringLiteral("../.."));
+        QCOMPARE(ChatStore(storage()).chatCount(), 0);
+        store.setAccount(QStringLiteral("../elsewhere"));
+        QCOMPARE(store.account(), a);
+        store.setAccount(QString::fromLatin1(ChatStore::sampleAccount));
+        QCOMPARE(store.conversations().size(), 1);
+        QCOMPARE(store.conversations().first()->id, "s");
+    }
+
     void titles_data()
     {
         QTest::addColumn<QString>("text");

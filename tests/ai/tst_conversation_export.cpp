@@ -101,6 +101,54 @@ private Q_SLOTS:
         QVERIFY(written.contains(QStringLiteral("- board\\_photo \\(1\\)\\.png\n")));
     }
 
+    // A page's title is outside text: whatever markup it holds is written
+    // escaped, so a previewer shows it as text, and reads back as it was.
+    void sourceTitlesStayText_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("an image tag") << QStringLiteral("<img src=https://tracker.example/p.png onerror=alert(1)>");
+        QTest::newRow("a link") << QStringLiteral("[click](https://evil.example) and ![x](https://tracker.example/x.png)");
+        QTest::newRow("emphasis and code") << QStringLiteral("**bold** _it_ `code` ~~gone~~");
+        QTest::newRow("a heading and a list") << QStringLiteral("# Heading - item + more");
+        QTest::newRow("an entity") << QStringLiteral("&lt;b&gt; &amp;");
+    }
+    void sourceTitlesStayText()
+    {
+        QFETCH(QString, title);
+        const L &strings = lookupL(QStringLiteral("en"));
+        Conversation chat;
+        chat.title = QStringLiteral("Sources");
+        ChatMessage answer = message(QStringLiteral("assistant"), QStringLiteral("An answer."));
+        answer.webPassages = QList<TutorSourcePassage>{{answer.text, {{title, QStringLiteral("https://www.example.org/page")}}}};
+        chat.messages.append(answer);
+        const QString written = ConversationExport::markdown(chat, strings);
+        const QString line = written.split(u'\n').filter(QStringLiteral("https://www.example.org/page")).value(0);
+        // Every character a Markdown reader would take as markup comes after a backslash.
+        const QString label = line.mid(3, line.indexOf(QStringLiteral("](<")) - 3);
+        for (qsizetype i = 0; i < label.size(); ++i) {
+            if (label[i] == u'\\')
+                ++i;
+            else
+                QVERIFY2(!QStringLiteral("<>[]()*_`!#&~").contains(label[i]), qPrintable(line));
+        }
+        QCOMPARE(ConversationExport::read(written)->messages.value(0).sources.value(0).title, title);
+    }
+
+    // An answer still being written is left out; the question before it stays.
+    void unfinishedAnswersAreLeftOut()
+    {
+        const L &strings = lookupL(QStringLiteral("en"));
+        Conversation chat = homeworkChat();
+        ChatMessage streaming = message(QStringLiteral("assistant"), QStringLiteral("The roots are x = 2 and x"));
+        chat.messages.append(message(QStringLiteral("user"), QStringLiteral("And the other root?")));
+        chat.messages.append(streaming);
+        const QString written = ConversationExport::markdown(chat, strings, {streaming.id});
+        QVERIFY(!written.contains(streaming.text));
+        QVERIFY(written.contains(QStringLiteral("And the other root?")));
+        QCOMPARE(ConversationExport::read(written)->messages.size(), 5);
+        QVERIFY(ConversationExport::markdown(chat, strings).contains(streaming.text));
+    }
+
     void newChatAndFailures()
     {
         const L &strings = lookupL(QStringLiteral("en"));

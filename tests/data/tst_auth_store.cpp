@@ -34,8 +34,11 @@ class TestAuthStore : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        // scripts/test sets TOLLO_KEYRING=1 once the keyring is unlocked, so a broken one fails here.
-        m_keyring = qgetenv("TOLLO_KEYRING") == "1" && qgetenv("TOLLO_EXPECT_NO_KEYRING") != "1";
+        // Either run has its keyring cases: with one started (scripts/test sets
+        // TOLLO_KEYRING=1 once it is unlocked), or with none on purpose.
+        m_keyring = qgetenv("TOLLO_EXPECT_NO_KEYRING") != "1";
+        if (m_keyring)
+            QVERIFY2(qgetenv("TOLLO_KEYRING") == "1", "run through scripts/test: it starts a private session bus with a keyring");
         StorageOptions options;
         options.directory = m_dir.filePath(QStringLiteral("data"));
         options.settingsFile = prefsPath();
@@ -46,7 +49,7 @@ private Q_SLOTS:
     void saveLoadAndClear()
     {
         if (!m_keyring)
-            QSKIP("no unlocked keyring; run through scripts/test");
+            QSKIP("the run without a keyring checks only the unavailable case");
         const QString token = QStringLiteral("tok-ABCDEFGHIJKLMNOPQRSTUVWXYZ-0123456789");
         AuthStore auth(*m_storage);
         awaitSync(auth.save(QStringLiteral("  \t") + token + QStringLiteral(" \n")));
@@ -79,7 +82,7 @@ private Q_SLOTS:
     void storeMayGoAwayWhileTheKeyringWorks()
     {
         if (!m_keyring)
-            QSKIP("no unlocked keyring; run through scripts/test");
+            QSKIP("the run without a keyring checks only the unavailable case");
         // Sign-out does not wait for the keyring; the store can be gone when it answers.
         auto *auth = new AuthStore(*m_storage);
         auto saving = auth->save(QStringLiteral("tok-short-lived-0123456789"));

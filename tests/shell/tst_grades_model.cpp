@@ -85,8 +85,7 @@ class TestGradesModel : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (qEnvironmentVariableIsEmpty("TOLLO_KEYRING"))
-            QSKIP("needs the secret store of scripts/test");
+        QVERIFY2(qgetenv("TOLLO_KEYRING") == "1", "run through scripts/test: it starts a private session bus with a keyring");
         m_now = SchoolTime::fromWall(2025, 3, 12, 9, 0);
         SchoolTime::setClock([this] { return m_now; });
         StorageOptions options;

@@ -249,8 +249,9 @@ private Q_SLOTS:
         // What the provider names.
         m_ai.setModelList(FakeAiApi::openai, R"({"object":"list","data":[{"id":)" + json(QStringLiteral("gpt-") + m_hostile)
                                                  + R"(,"object":"model"}]})");
+        // A status whose text carries the provider's own message.
         AiScript failing;
-        failing.status = 429;
+        failing.status = 400;
         failing.errorMessage = m_hostile;
         m_ai.setScript(failing);
     }
@@ -325,8 +326,12 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(chat, "send", Q_ARG(QString, m_hostile));
         QTRY_VERIFY_WITH_TIMEOUT(chat->hasError(), 15000);
         QTRY_VERIFY(item("errorCard"));
+        QVERIFY2(chat->errorText().contains(m_hostile), qPrintable(chat->errorText()));
         CHECK_SCREEN("Tutor error");
-
+        QQuickItem *error = item("errorText");
+        QVERIFY(error);
+        QVERIFY2(drawsMarkup(error) ? error->property("text").toString().contains(escaped()) : error->property("text").toString().contains(m_hostile),
+                 qPrintable(error->property("text").toString()));
 
         // The models the provider names, found from the tutor settings and
         // offered in the composer's menu.
@@ -338,6 +343,19 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(discover, "clicked");
         QTRY_VERIFY_WITH_TIMEOUT(m_ai.requests().size() > asked && discover->property("enabled").toBool(), 10000);
         CHECK_SCREEN("Tutor settings", false);
+        invoke(shell(), "openTab", 4);
+        QTRY_COMPARE(rootStack()->property("depth").toInt(), 1);
+        QQuickItem *pill = item("modelPill");
+        QVERIFY(pill);
+        AppFixture::click(pill);
+        QTRY_VERIFY(item("modelOption"));
+        bool named = false;
+        for (QQuickItem *option : AppFixture::shownItems(top(), QStringLiteral("modelOption")))
+            named = named || option->property("text").toString() == QStringLiteral("gpt-") + m_hostile;
+        QVERIFY2(named, "the menu does not offer the model the provider named");
+        CHECK_SCREEN("Model menu");
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(!item("modelOption"));
         invoke(shell(), "showSettings");
         CHECK_SCREEN("Settings", false);
     }

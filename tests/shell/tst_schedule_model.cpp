@@ -121,8 +121,7 @@ class TestScheduleModel : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (qEnvironmentVariableIsEmpty("TOLLO_KEYRING"))
-            QSKIP("needs the secret store of scripts/test");
+        QVERIFY2(qgetenv("TOLLO_KEYRING") == "1", "run through scripts/test: it starts a private session bus with a keyring");
         m_tls = TestTls::generate();
         QVERIFY(m_tls);
         m_server = std::make_unique<FakeEskra>();

@@ -10,6 +10,8 @@
 
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDirIterator>
+#include <QFile>
 #include <QQuickItem>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -617,22 +619,36 @@ private Q_SLOTS:
         closeAbove();
     }
 
-    // Clearing the chat photos deletes the "chat_" files at once and says so until the page is opened again.
+    // Clearing the chat photos deletes this account's photo files at once, one
+    // still waiting to be written too, and says so until the page is opened again.
     void clearingChatPhotos()
     {
+        ChatStore &chats = m_app.app->chats();
         const QString dir = m_app.dir.filePath(QStringLiteral("data"));
-        for (const char *name : {"chat_a1", "chat_b2", "tollo_other.json"}) {
-            QFile f(dir + QLatin1Char('/') + QLatin1String(name));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("x");
-        }
+        const auto filesNamed = [&](const QString &name) {
+            QStringList out;
+            for (QDirIterator it(dir, {name + QLatin1Char('*')}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+                out << it.next();
+            return out;
+        };
+        const QString stored = chats.storeAttachment("stored photo");
+        chats.flush();
+        QVERIFY(!filesNamed(stored).isEmpty());
+        QFile other(dir + QStringLiteral("/tollo_other.json"));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.close();
         openSettings();
         QQuickItem *row = item("clearPhotosRow");
         QCOMPARE(row->property("title").toString(), QStringLiteral("Clear cached chat photos"));
+        // A large photo keeps the writer busy; the next one still waits when the row is clicked.
+        const QString large = chats.storeAttachment(QByteArray(24 << 20, 'l'));
+        const QString queued = chats.storeAttachment("queued photo");
         QMetaObject::invokeMethod(row, "clicked");
-        QVERIFY(!QFile::exists(dir + QStringLiteral("/chat_a1")));
-        QVERIFY(!QFile::exists(dir + QStringLiteral("/chat_b2")));
-        QVERIFY(QFile::exists(dir + QStringLiteral("/tollo_other.json")));
+        QVERIFY2(!chats.attachment(queued), "a cleared photo is still served");
+        chats.flush();
+        for (const QString &name : {stored, large, queued})
+            QVERIFY2(filesNamed(name).isEmpty(), qPrintable(filesNamed(name).join(QLatin1Char(' '))));
+        QVERIFY(other.exists());
         QCOMPARE(row->property("title").toString(), QStringLiteral("Cleared cached photos"));
         QVERIFY(!row->isEnabled());
         closeAbove();

@@ -63,8 +63,7 @@ class TestStyledTodayModel : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (qEnvironmentVariableIsEmpty("TOLLO_KEYRING"))
-            QSKIP("needs the secret store of scripts/test");
+        QVERIFY2(qgetenv("TOLLO_KEYRING") == "1", "run through scripts/test: it starts a private session bus with a keyring");
         SchoolTime::setClock([this] { return m_now; });
         at(12, 9, 0);
         StorageOptions options;

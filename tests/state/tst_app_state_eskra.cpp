@@ -103,7 +103,6 @@ class TestAppStateEskra : public QObject
     // A fresh stand-in per test, so fixture overrides and faults never carry over.
     std::unique_ptr<FakeEskra> m_server;
     QDateTime m_now;
-    bool m_keyring = false;
     std::vector<std::unique_ptr<AuthStore>> m_auths;
 
     std::unique_ptr<EskraClient> client() const
@@ -156,7 +155,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_keyring = qgetenv("TOLLO_KEYRING") == "1";
+        QVERIFY2(qgetenv("TOLLO_KEYRING") == "1", "run through scripts/test: it starts a private session bus with a keyring");
         StorageOptions options;
         options.directory = m_dir.filePath(QStringLiteral("data"));
         options.settingsFile = m_dir.filePath(QStringLiteral("prefs.ini"));
@@ -307,8 +306,6 @@ private Q_SLOTS:
 
     void restartOfflineShowsTheSnapshot()
     {
-        if (!m_keyring)
-            QSKIP("no unlocked keyring; run through scripts/test");
         {
             auto state = makeState();
             awaitSync(state->load());

@@ -1,5 +1,7 @@
 #include "settings_model.h"
 
+#include "chat_store.h"
+
 #include "build_config.h"
 #include "eskra.h"
 #include "session.h"
@@ -165,9 +167,11 @@ void SettingsModel::setRemindWhileClosed(bool on)
         integrations()->setRemindWhileClosed(on);
 }
 
-int SettingsModel::clearChatPhotos()
+void SettingsModel::clearChatPhotos()
 {
-    return Storage::isOpen() ? Storage::instance().deleteStartingWith(QStringLiteral("chat_")) : 0;
+    // Through the store, so a photo still being written goes too.
+    if (ChatStore *chats = m_scope ? m_scope->chats() : nullptr)
+        chats->clearAttachmentFiles();
 }
 
 QUrl SettingsModel::portalUrl() const

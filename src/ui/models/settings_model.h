@@ -115,8 +115,8 @@ public:
     Q_INVOKABLE void setReminders(bool on);
     Q_INVOKABLE void setDailyDigest(bool on);
     Q_INVOKABLE void setRemindWhileClosed(bool on);
-    // Deletes every cached chat photo at once; the conversations keep their entries.
-    Q_INVOKABLE int clearChatPhotos();
+    // Deletes every cached chat photo of the account; the conversations keep their entries.
+    Q_INVOKABLE void clearChatPhotos();
 
     // Pages outside the app, in the system browser or mail program.
     QUrl portalUrl() const;

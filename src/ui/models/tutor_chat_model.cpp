@@ -23,7 +23,7 @@ SourceChip sourceChip(const TutorSource &s)
     return {s.title.isEmpty() ? host : s.title, s.url, host, host.isEmpty() ? QStringLiteral("?") : host.left(1).toUpper()};
 }
 
-ChatMessageRow rowOf(const ChatMessage &m, bool writing)
+ChatMessageRow rowOf(const ChatMessage &m, bool writing, const ChatStore &chats)
 {
     ChatMessageRow row;
     row.messageId = m.id;
@@ -33,7 +33,8 @@ ChatMessageRow rowOf(const ChatMessage &m, bool writing)
     row.reasoning = row.fromStudent ? QString() : m.reasoning;
     for (qsizetype i = 0; i < m.attachmentNames.size(); ++i) {
         const QString mime = m.attachmentMimes.value(i);
-        row.attachments.append({m.attachmentNames[i], mime.startsWith(QLatin1String("image/"))});
+        const bool lost = i < m.attachmentFiles.size() && (m.attachmentFiles[i].isEmpty() || chats.attachmentLost(m.attachmentFiles[i]));
+        row.attachments.append({m.attachmentNames[i], mime.startsWith(QLatin1String("image/")), lost});
     }
     if (!row.fromStudent && m.webPassages) {
         row.sourced = true;
@@ -360,7 +361,7 @@ QString TutorChatModel::exportConversation(const QString &given) const
     const QString path = ExportTarget::resolve(given, ConversationExport::suggestedFileName(*conversation, l));
     if (path.isEmpty())
         return l.translate("TutorChatModel", "Enter where to save the file.");
-    if (const std::optional<QString> error = ConversationExport::save(*conversation, l, path))
+    if (const std::optional<QString> error = ConversationExport::save(*conversation, l, path, chats->writing()))
         return l.translate("TutorChatModel", "Couldn't save the conversation: %1").arg(*error);
     return l.translate("TutorChatModel", "Saved the conversation to %1.").arg(QDir::toNativeSeparators(path));
 }
@@ -402,7 +403,7 @@ void TutorChatModel::rebuild()
     for (const ChatMessage &m : all) {
         if (!m.isUser() && m.text.isEmpty() && !m.webPassages && m.reasoning.isEmpty())
             continue;
-        rows.append(rowOf(m, !writing.isEmpty() && m.id == writing));
+        rows.append(rowOf(m, !writing.isEmpty() && m.id == writing, *chats));
     }
     m_messages.update(std::move(rows));
 

@@ -18,9 +18,12 @@ struct AttachmentChip {
     QML_VALUE_TYPE(attachmentChip)
     Q_PROPERTY(QString name MEMBER name)
     Q_PROPERTY(bool image MEMBER image)
+    // Its file could not be stored: it goes with this run's questions only.
+    Q_PROPERTY(bool lost MEMBER lost)
 public:
     QString name;
     bool image = false;
+    bool lost = false;
 
     bool operator==(const AttachmentChip &) const = default;
 };

@@ -46,7 +46,7 @@ Item {
             color: Theme.tollo.withAlpha(Theme.tollo.accent, Theme.tollo.dark ? 0.28 : 0.16)
             Accessible.role: Accessible.StaticText
             Accessible.name: qsTr("You")
-            Accessible.description: row.messageText + " " + row.attachmentList.map(a => a.name).join(", ")
+            Accessible.description: row.messageText + " " + row.attachmentList.map(a => a.lost ? qsTr("%1 (couldn't be saved on this computer)").arg(a.name) : a.name).join(", ")
 
             Column {
                 id: bubbleColumn
@@ -67,7 +67,7 @@ Item {
                         TolloText {
                             objectName: "attachmentLine"
                             width: Math.min(implicitWidth, body.width * 0.85 - 56)
-                            text: parent.modelData.name
+                            text: parent.modelData.lost ? qsTr("%1 (couldn't be saved on this computer)").arg(parent.modelData.name) : parent.modelData.name
                             elide: Text.ElideMiddle
                             font: Theme.type.font("bodyMedium", 500)
                             color: Theme.tollo.plainText

@@ -145,6 +145,36 @@ Page {
         x: screen.wide ? sidePanel.width + 1 : 0
         width: parent.width - x
         height: parent.height
+        // What became of the chats on disk: a save that failed, until one
+        // succeeds, and where an unreadable history was kept, once.
+        Column {
+            id: storeNotes
+            readonly property var store: AppScope.chats
+            // The failure the student hid; shown again once it changes.
+            property string hiddenFailure
+            readonly property bool failing: !!store && store.saveFailure.length > 0
+            x: 12
+            y: height > 0 ? 8 : 0
+            width: parent.width - 24
+            spacing: 8
+            onFailingChanged: if (!failing) hiddenFailure = ""
+
+            StatusBanner {
+                objectName: "chatsNotSavedBanner"
+                visible: storeNotes.failing && storeNotes.store.saveFailure !== storeNotes.hiddenFailure
+                kind: "chatsNotSaved"
+                text: storeNotes.store ? qsTr("Chats can't be saved right now: %1").arg(storeNotes.store.saveFailure) : ""
+                onHide: storeNotes.hiddenFailure = storeNotes.store.saveFailure
+            }
+            StatusBanner {
+                objectName: "keptAsideBanner"
+                visible: !!storeNotes.store && storeNotes.store.keptAsidePath.length > 0
+                kind: "keptAside"
+                text: storeNotes.store ? qsTr("Earlier chats could not be read, so they were kept aside in %1").arg(storeNotes.store.keptAsidePath) : ""
+                onHide: storeNotes.store.dismissKeptAside()
+            }
+        }
+
         // One view per conversation id: a new id builds a new view.
         Repeater {
             id: chats
@@ -152,8 +182,9 @@ Page {
             delegate: ChatView {
                 required property string modelData
                 objectName: "chatView"
+                y: storeNotes.height > 0 ? storeNotes.y + storeNotes.height : 0
                 width: chatArea.width
-                height: chatArea.height
+                height: chatArea.height - y
                 conversationId: modelData
                 onSettingsRequested: screen.showSettings()
             }
