@@ -115,7 +115,8 @@ void ChatFileWriter::removeStartingWith(Storage &storage, const QString &prefix)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_waiting.removeIf([&](const auto &entry) { return QFileInfo(entry.key()).fileName().startsWith(prefix); });
+        const QString start = keyOf(storage, prefix);
+        m_waiting.removeIf([&](const auto &entry) { return entry.key().startsWith(start); });
     }
     enqueue(Job{Job::RemoveStartingWith{&storage, prefix}});
 }

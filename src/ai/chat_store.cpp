@@ -146,6 +146,11 @@ void ChatStore::flush()
     ChatFileWriter::instance().flush();
 }
 
+bool ChatStore::isOpen() const
+{
+    return m_account && m_storage.directory();
+}
+
 void ChatStore::setAccount(const std::optional<QString> &account)
 {
     if (account == m_account || (account && !isAccount(*account)))

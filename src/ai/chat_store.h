@@ -153,7 +153,7 @@ private:
     void save(const QString &removeAfter = {});
     // A name in the directory for a file of the open account.
     QString nameOf(const QString &file) const { return m_folder + file; }
-    bool isOpen() const { return m_account && m_storage.directory(); }
+    bool isOpen() const;
     void closeChats();
     // Moves the chats of the directory itself into this account's folder.
     void takeUnclaimed();

@@ -183,7 +183,7 @@ int Storage::deleteStartingWith(const QString &prefix)
     if (!m_directory)
         return 0;
     int deleted = 0;
-    // A prefix may name a folder inside the directory ("folder/name_").
+    // A prefix may begin with a folder inside the directory ("folder/name_").
     const QFileInfo where(filePath(prefix));
     const QString start = where.fileName();
     const QDir dir(where.absolutePath());

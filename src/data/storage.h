@@ -72,7 +72,6 @@ public:
     // None when there is no directory or the file cannot be read.
     std::optional<QByteArray> readBytes(const QString &name) const;
     void remove(const QString &name);
-    // The files whose names start with `prefix`, which may begin with a folder ("folder/name_").
     int deleteStartingWith(const QString &prefix);
 
     static constexpr qsizetype maxIdSetSize = 2000;

@@ -533,14 +533,10 @@ QCoro::Task<void> AppState::startDemo()
 
 QCoro::Task<void> AppState::exitDemo()
 {
-    _invalidate();
-    _clearSnapshot();
-    // What the sample school's student marked and aimed for is not the next account's.
-    _forgetMarks();
+    // Left as an account is signed out of: what the sample school's student
+    // marked and aimed for is not the next account's.
     _setDemoMode(false);
-    m_needsSignIn = true;
-    emit changed();
-    co_return;
+    co_await logout();
 }
 
 QCoro::Task<void> AppState::didAuthenticate(QString token)
@@ -565,12 +561,6 @@ QCoro::Task<void> AppState::logout()
         co_return;
     m_needsSignIn = true;
     _clearSnapshot();
-    _forgetMarks();
-    emit changed();
-}
-
-void AppState::_forgetMarks()
-{
     m_dismissed = IdSet();
     m_starred = IdSet();
     m_targets.clear();
@@ -580,6 +570,7 @@ void AppState::_forgetMarks()
         prefs().remove(key(name));
     m_seen = IdSet();
     m_seenSeeded = false;
+    emit changed();
 }
 
 std::optional<QString> AppState::lastUpdatedText(const QDateTime &now) const

@@ -214,8 +214,6 @@ private:
     // The subscribed calendar file follows what the timetable and the open work say.
     void _updateCalendarFeed();
     void _setDemoMode(bool on);
-    // Marked, starred, seen homework, subject targets and the overdue switch, as a new account starts.
-    void _forgetMarks();
 
     AuthStore &m_auth;
     Strings m_strings;
