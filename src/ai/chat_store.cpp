@@ -352,9 +352,10 @@ ChatFileWriter::Reporter ChatStore::reporter()
 
 void ChatStore::reported(const ChatFileWriter::Report &report)
 {
+    const QString failure = m_saveFailure, keptAside = m_keptAside;
+    const qsizetype lost = m_lostAttachments.size();
     if (!report.attachment.isEmpty()) {
-        const QString file = report.attachment.mid(m_folder.size());
-        m_lostAttachments.insert(file);
+        m_lostAttachments.insert(report.attachment.mid(m_folder.size()));
         if (m_saveFailure.isEmpty())
             m_saveFailure = report.failure;
     } else {
@@ -362,7 +363,9 @@ void ChatStore::reported(const ChatFileWriter::Report &report)
         if (!report.keptAside.isEmpty())
             m_keptAside = report.keptAside;
     }
-    Q_EMIT changed();
+    // A save that went as the last one did changes nothing the views show.
+    if (failure != m_saveFailure || keptAside != m_keptAside || lost != m_lostAttachments.size())
+        Q_EMIT changed();
 }
 
 void ChatStore::dismissKeptAside()
