@@ -112,7 +112,9 @@ private Q_SLOTS:
         QVERIFY(home.start());
         PrivateBus bus;
         QVERIFY(bus.start());
-        auto first = AppInstance::overBus(QDBusConnection::connectToBus(bus.address(), QString::fromLatin1(QTest::currentDataTag())));
+        // The first start holds the lock the program looks for and the name on the bus.
+        auto first = AppInstance::overBus(QDBusConnection::connectToBus(bus.address(), QString::fromLatin1(QTest::currentDataTag())),
+                                          home.share + QStringLiteral("/Norrowind/Tollo/tollo.lock"));
         QVERIFY(first->claim());
         connect(first.get(), &AppInstance::activated, home.app.app.get(), &TolloApp::activate);
         QSignalSpy asked(first.get(), &AppInstance::activated);
