@@ -58,5 +58,10 @@ Dialog {
             back.item.forceActiveFocus(back.visual ? Qt.TabFocusReason : Qt.OtherFocusReason)
     }
     // Screen readers name the dialog from its title only when it is set after they start.
-    Component.onCompleted: dialog.background.parent.Accessible.name = Qt.binding(() => dialog.title)
+    Component.onCompleted: {
+        dialog.background.parent.Accessible.name = Qt.binding(() => dialog.title)
+        // The buttons' own band would square off the rounded bottom corners.
+        if (dialog.footer && dialog.footer.background)
+            dialog.footer.background.visible = false
+    }
 }
