@@ -89,6 +89,10 @@ class TestSchedule : public QObject
         button->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(m_on->window(), Qt::Key_Space);
         QTRY_VERIFY(AppFixture::shown(item("keepCalendarFile")));
+        // Keys reach the menu once it has opened: it shows a moment before.
+        QObject *menu = button->findChild<QObject *>(QStringLiteral("exportMenu"));
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->property("opened").toBool());
         for (int i = 0; i < entry; ++i)
             QTest::keyClick(m_on->window(), Qt::Key_Down);
         QQuickItem *chosen = item(entry == 1 ? "keepCalendarFile" : "exportCalendarOnce");
